@@ -1,0 +1,132 @@
+// The software raster surface: a 32-bit pixel image, a clip region of rectangles, and the
+// paint context and device that draw into it. Pure C++; the window wraps the pixels in a
+// QImage (format RGB32) without copying.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+// Pixel value in the layout of a 32-bit RGB image: 0xFFRRGGBB in one native 32-bit word.
+constexpr std::uint32_t PixelFromColour(COLORREF c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+constexpr COLORREF ColourFromPixel(std::uint32_t p) {
+  return RGB(static_cast<std::uint8_t>((p >> 16) & 0xFFu), static_cast<std::uint8_t>((p >> 8) & 0xFFu),
+             static_cast<std::uint8_t>(p & 0xFFu));
+}
+
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
+
+  std::int32_t width() const { return width_; }
+  std::int32_t height() const { return height_; }
+  std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
+  std::uint32_t* data() { return pixels_.data(); }
+  const std::uint32_t* data() const { return pixels_.data(); }
+
+  // Out-of-range reads give 0, out-of-range writes do nothing.
+  std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
+  COLORREF Colour(std::int32_t x, std::int32_t y) const { return ColourFromPixel(Pixel(x, y)); }
+  void SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value);
+  // Fills the part of rect that lies inside the image.
+  void Fill(const RECT& rect, COLORREF colour);
+  // Reallocates (contents undefined afterwards, then filled); only when the size changes.
+  void Resize(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
+
+ private:
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+// The area a paint may change: a union of rectangles, always limited to the image.
+class ClipRegion {
+ public:
+  ClipRegion() { rects_.reserve(16); }
+  void Clear() { rects_.clear(); }
+  void Add(const RECT& rect);  // empty rectangles are ignored
+  const std::vector<RECT>& rects() const { return rects_; }
+  bool Contains(std::int32_t x, std::int32_t y) const;
+
+ private:
+  std::vector<RECT> rects_;
+};
+
+// Draws into a Bitmap, clipped to a ClipRegion (and the bitmap's bounds).
+class RasterDC final : public CDC {
+ public:
+  RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
+  const CPen* SelectObject(const CPen* pen) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
+
+  // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
+  void Reset();
+  const CPen* selectedPen() const { return pen_; }
+  std::int32_t currentX() const { return x_; }
+  std::int32_t currentY() const { return y_; }
+
+ private:
+  Bitmap& bitmap_;
+  const ClipRegion& clip_;
+  const CPen* pen_ = nullptr;
+  std::int32_t x_ = 0;
+  std::int32_t y_ = 0;
+};
+
+// Counts live pens and can be told to fail, so that tests can drive every failure path.
+class FaultablePaintDevice : public PaintDevice {
+ public:
+  // The next BeginPaint fails (once) when set.
+  void FailNextPaintContext() { failPaintContext_ = true; }
+  // The k-th pen creation from now fails (1-based; 0 turns it off). Only one creation fails.
+  void FailPenCreation(int k) { failPenCountdown_ = k; }
+  int livePens() const { return livePens_; }
+  std::uint64_t pensCreated() const { return pensCreated_; }
+
+ protected:
+  bool TakePaintContextFailure();
+  bool AllocatePen(int style, int width, COLORREF colour) override;
+  void OnPenCreated(const CPen& pen) override;
+  void OnPenDeleted(const CPen& pen) override;
+
+ private:
+  bool failPaintContext_ = false;
+  int failPenCountdown_ = 0;
+  int livePens_ = 0;
+  std::uint64_t pensCreated_ = 0;
+};
+
+// Paints into a Bitmap through a RasterDC clipped to the device's clip region.
+class RasterDevice final : public FaultablePaintDevice {
+ public:
+  explicit RasterDevice(Bitmap& bitmap) : bitmap_(bitmap), dc_(bitmap, clip_) {}
+
+  Bitmap& bitmap() { return bitmap_; }
+  ClipRegion& clip() { return clip_; }
+  // Sets the clip to one rectangle.
+  void SetClip(const RECT& rect) {
+    clip_.Clear();
+    clip_.Add(rect);
+  }
+  // Fills every rectangle of the clip region with colour (the background erase of a paint).
+  void EraseClip(COLORREF colour);
+
+  CDC* BeginPaint() override;
+  void EndPaint() override;
+  bool painting() const { return painting_; }
+  const RasterDC& dc() const { return dc_; }
+
+ private:
+  Bitmap& bitmap_;
+  ClipRegion clip_;
+  RasterDC dc_;
+  bool painting_ = false;
+};
