@@ -14,9 +14,9 @@ class ButtonStates {
 };
 
 enum class FrameResult {
-  Drawn,               // the whole frame ran
-  NoPaintContext,      // the paint context could not be opened; nothing ran
-  PenCreationFailed,   // a pen could not be created; the pens made so far were released
+  Drawn,              // the whole frame ran
+  NoPaintContext,     // the paint context could not be opened; nothing ran
+  PenCreationFailed,  // a pen could not be created; the pens made so far were released
 };
 
 // Opens the paint context, creates the seven pens, runs the model step, records the history,

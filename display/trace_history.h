@@ -17,8 +17,8 @@ struct TracePoint {
 // The pixel about which the phasor diagram is drawn: (re, im) lies at (200 + re, 200 - im).
 inline constexpr TracePoint DiagramCentre{200, 200};
 
-inline constexpr std::int32_t TRACE_LENGTH = 128;  // entries per ring; a power of two
-inline constexpr std::uint32_t STORE_INTERVAL = 8;   // one frame in eight stores
+inline constexpr std::int32_t TRACE_LENGTH = 128;   // entries per ring; a power of two
+inline constexpr std::uint32_t STORE_INTERVAL = 8;  // one frame in eight stores
 inline constexpr std::int32_t TRACE_MASK = TRACE_LENGTH - 1;
 
 struct TraceHistory {

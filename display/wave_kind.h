@@ -10,9 +10,8 @@
 enum class WaveKind { U, Uf, Ur, Us, Ub };
 inline constexpr std::size_t kWaveCount = 5;
 
-inline constexpr std::array<WaveKind, kWaveCount> kWaveKinds{WaveKind::U, WaveKind::Uf,
-                                                             WaveKind::Ur, WaveKind::Us,
-                                                             WaveKind::Ub};
+inline constexpr std::array<WaveKind, kWaveCount> kWaveKinds{
+    WaveKind::U, WaveKind::Uf, WaveKind::Ur, WaveKind::Us, WaveKind::Ub};
 
 // The check box that shows or hides each wave's sweep curve.
 inline constexpr std::array<int, kWaveCount> kWaveBoxIds{IDC_SHOW_U, IDC_SHOW_UF, IDC_SHOW_UR,

@@ -29,4 +29,6 @@ bool RunTick(WaveModel& model, bool pauseChecked, RequestRepaint&& requestRepain
 }
 
 // The Step command: a flag, not a count; several presses before a tick give one step.
-inline void RequestStep(WaveModel& model) { model.stepRequested = 1; }
+inline void RequestStep(WaveModel& model) {
+  model.stepRequested = 1;
+}

@@ -19,6 +19,7 @@ void WaveModel::ResetPhases() {
 
 void WaveModel::UpdateReversalThreshold() {
   const double s = std::sin(StartAngle(antinodeDistance));
-  const double sum = static_cast<double>(reflectedAmplitude) + static_cast<double>(incidentAmplitude);
+  const double sum =
+      static_cast<double>(reflectedAmplitude) + static_cast<double>(incidentAmplitude);
   reversalThreshold = StoreFloat(s * sum);
 }

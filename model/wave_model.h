@@ -14,16 +14,16 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 inline constexpr double MODEL_PI = 3.1415926536;
 
 struct WaveModel {
-  float incidentAmplitude = 120.0f;   // Uf, display units (pixels of the diagram)
-  float reflectedAmplitude = 80.0f;   // Ur, display units
-  float antinodeDistance = 0.14f;     // d, wavelengths from the voltage antinode
-  float incidentPhase = 0.0f;         // radians, grows without bound
-  float reflectedPhase = 0.0f;        // radians
-  float rotationSign = -1.0f;         // -1: reflected phasor turns against the incident one
-  float reversalThreshold = 0.0f;     // magnitude of U whose upward crossing reverses rotation
-  float previousMagnitude = 0.0f;     // |U| of the previous frame, rounded
-  std::uint8_t reversalArmed = 0;     // 1 while a reversal may fire
-  std::uint8_t stepRequested = 0;     // 1 from a Step press until the next tick
+  float incidentAmplitude = 120.0f;  // Uf, display units (pixels of the diagram)
+  float reflectedAmplitude = 80.0f;  // Ur, display units
+  float antinodeDistance = 0.14f;    // d, wavelengths from the voltage antinode
+  float incidentPhase = 0.0f;        // radians, grows without bound
+  float reflectedPhase = 0.0f;       // radians
+  float rotationSign = -1.0f;        // -1: reflected phasor turns against the incident one
+  float reversalThreshold = 0.0f;    // magnitude of U whose upward crossing reverses rotation
+  float previousMagnitude = 0.0f;    // |U| of the previous frame, rounded
+  std::uint8_t reversalArmed = 0;    // 1 while a reversal may fire
+  std::uint8_t stepRequested = 0;    // 1 from a Step press until the next tick
 
   // Puts both phasors at the angle 2*pi*d; afterwards both phases hold the same bits.
   void ResetPhases();
@@ -33,4 +33,6 @@ struct WaveModel {
 
 // Rounds a double result to the float it is stored as (IEEE round to nearest; values beyond
 // the float range become infinities, which IEEE 754 defines and the static_assert above holds).
-constexpr float StoreFloat(double value) { return static_cast<float>(value); }
+constexpr float StoreFloat(double value) {
+  return static_cast<float>(value);
+}

@@ -11,8 +11,12 @@ constexpr COLORREF RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
          (static_cast<COLORREF>(b) << 16);
 }
-constexpr std::uint8_t GetRValue(COLORREF c) { return static_cast<std::uint8_t>(c & 0xFFu); }
-constexpr std::uint8_t GetGValue(COLORREF c) { return static_cast<std::uint8_t>((c >> 8) & 0xFFu); }
+constexpr std::uint8_t GetRValue(COLORREF c) {
+  return static_cast<std::uint8_t>(c & 0xFFu);
+}
+constexpr std::uint8_t GetGValue(COLORREF c) {
+  return static_cast<std::uint8_t>((c >> 8) & 0xFFu);
+}
 constexpr std::uint8_t GetBValue(COLORREF c) {
   return static_cast<std::uint8_t>((c >> 16) & 0xFFu);
 }
