@@ -1,0 +1,32 @@
+#include "display/frame.h"
+
+#include "display/drawing.h"
+#include "display/pen_set.h"
+#include "model/frame_phasors.h"
+#include "res/resource.h"
+
+FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& history,
+                       const ButtonStates& buttons) {
+  CDC* dc = device.BeginPaint();
+  if (dc == nullptr) {
+    return FrameResult::NoPaintContext;
+  }
+  PenSet pens;
+  if (!CreatePens(device, pens)) {
+    device.EndPaint();
+    return FrameResult::PenCreationFailed;
+  }
+
+  const FramePhasors frame =
+      ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
+  RecordFrame(history, frame);
+  DrawTimeSweep(*dc, buttons, pens, history);
+  DrawAxes(*dc, pens);
+  DrawPhasorDiagram(*dc, pens, frame);
+  // A dialog's own paint handling has nothing left to draw here: the paint context has
+  // already validated the region, so no step takes its place.
+
+  ReleasePens(device, pens);  // the construction pen is still selected; it is freed all the same
+  device.EndPaint();
+  return FrameResult::Drawn;
+}
