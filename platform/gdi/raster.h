@@ -15,10 +15,12 @@ constexpr std::uint32_t PixelFromColour(COLORREF c) {
          (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 constexpr COLORREF ColourFromPixel(std::uint32_t p) {
-  return RGB(static_cast<std::uint8_t>((p >> 16) & 0xFFu), static_cast<std::uint8_t>((p >> 8) & 0xFFu),
-             static_cast<std::uint8_t>(p & 0xFFu));
+  return RGB(static_cast<std::uint8_t>((p >> 16) & 0xFFu),
+             static_cast<std::uint8_t>((p >> 8) & 0xFFu), static_cast<std::uint8_t>(p & 0xFFu));
 }
 
+// A 32-bit image: row-major, no padding between rows, so a QImage of format RGB32 can wrap
+// data() directly. A size with a side of zero or less is the empty image (0 x 0).
 class Bitmap {
  public:
   Bitmap() = default;
@@ -36,7 +38,8 @@ class Bitmap {
   void SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value);
   // Fills the part of rect that lies inside the image.
   void Fill(const RECT& rect, COLORREF colour);
-  // Reallocates (contents undefined afterwards, then filled); only when the size changes.
+  // Gives the image a new size, filled with fill. Asking for the size it already has changes
+  // nothing, so the pixels stay as the last paint left them.
   void Resize(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
 
  private:
@@ -45,7 +48,8 @@ class Bitmap {
   std::vector<std::uint32_t> pixels_;
 };
 
-// The area a paint may change: a union of rectangles, always limited to the image.
+// The area a paint may change: a union of rectangles. Whoever draws through it also limits it
+// to the image, so a rectangle may reach beyond the image's edges.
 class ClipRegion {
  public:
   ClipRegion() { rects_.reserve(16); }

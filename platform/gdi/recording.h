@@ -3,13 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/raster.h"
 
-enum class GdiOp { BeginPaint, EndPaint, CreatePen, DeleteObject, SelectObject, MoveTo, LineTo,
-                   SetPixel };
+enum class GdiOp {
+  BeginPaint,
+  EndPaint,
+  CreatePen,
+  DeleteObject,
+  SelectObject,
+  MoveTo,
+  LineTo,
+  SetPixel
+};
 
 // The attributes a pen was created with; a null selection records as {-1, -1, 0}.
 struct PenAttributes {
@@ -21,16 +30,22 @@ struct PenAttributes {
 
 struct GdiRecord {
   GdiOp op = GdiOp::MoveTo;
-  std::int32_t x = 0;         // MoveTo, LineTo, SetPixel
+  std::int32_t x = 0;  // MoveTo, LineTo, SetPixel
   std::int32_t y = 0;
-  COLORREF colour = 0;        // SetPixel
-  PenAttributes pen;          // CreatePen, DeleteObject, SelectObject: that pen;
-                              // MoveTo, LineTo, SetPixel: the pen selected at the time
+  COLORREF colour = 0;  // SetPixel
+  PenAttributes pen;    // CreatePen, DeleteObject, SelectObject: that pen;
+                        // MoveTo, LineTo, SetPixel: the pen selected at the time
   friend bool operator==(const GdiRecord&, const GdiRecord&) = default;
 };
 
 std::string ToString(const GdiRecord& record);  // readable form for test failure messages
+// Lets GoogleTest print records (and vectors of them) in that readable form.
+void PrintTo(const GdiRecord& record, std::ostream* out);
 
+// Records what took effect, in order: a BeginPaint or a pen creation that fails (by injection)
+// leaves no record, nor does deleting a pen that is not created. A pen that is not created (null,
+// or already deleted) records as {-1, -1, 0}, since nothing can be drawn with it. BeginPaint
+// starts the context afresh: no pen selected.
 class RecordingDevice final : public FaultablePaintDevice {
  public:
   RecordingDevice();
@@ -41,19 +56,26 @@ class RecordingDevice final : public FaultablePaintDevice {
   void ClearRecords() { records_.clear(); }
 
  protected:
-  bool AllocatePen(int style, int width, COLORREF colour) override;
   void OnPenCreated(const CPen& pen) override;
   void OnPenDeleted(const CPen& pen) override;
 
  private:
-  class Context;
-  friend class Context;
-  void Record(const GdiRecord& record) { records_.push_back(record); }
+  // The paint context handed out by BeginPaint; it records into its device.
+  class Context final : public CDC {
+   public:
+    explicit Context(RecordingDevice& device) : device_(device) {}
+    const CPen* SelectObject(const CPen* pen) override;
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
+
+   private:
+    RecordingDevice& device_;
+  };
+
+  void Record(GdiOp op, std::int32_t x, std::int32_t y, COLORREF colour, const CPen* pen);
+
   std::vector<GdiRecord> records_;
   const CPen* selected_ = nullptr;
-  std::int32_t x_ = 0;
-  std::int32_t y_ = 0;
-  struct ContextHolder;
-  std::vector<char> unused_;
-  CDC* context_ = nullptr;
+  Context context_{*this};
 };
