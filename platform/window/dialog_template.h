@@ -1,0 +1,79 @@
+// Dialog templates as plain data: a dialog's caption, size and styles and its controls, all in
+// dialog units, the way a resource compiler would lay them out. The layer builds real controls
+// from them; resources register their templates so DoModal can find them by id.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/types.h"
+
+enum class ControlKind {
+  PushButton,
+  AutoCheckBox,
+  Edit,        // single-line edit field
+  StaticText,  // left-aligned, word-wrapped text
+};
+
+struct DialogItemTemplate {
+  int id = 0;
+  ControlKind kind = ControlKind::StaticText;
+  const char* caption = "";  // UTF-8
+  int x = 0;                 // position and size in dialog units
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  DWORD style = 0;  // beyond WS_CHILD | WS_VISIBLE
+};
+
+struct DialogTemplate {
+  int id = 0;
+  const char* caption = "";  // UTF-8
+  int x = 0;                 // position and client size in dialog units
+  int y = 0;
+  int cx = 0;
+  int cy = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int pointSize = 8;  // font size asked for; the layer picks the concrete font
+  const char* typeface = "MS Shell Dlg";
+  std::span<const DialogItemTemplate> items;  // in template order: tab and stacking order
+};
+
+// Dialog base units of the template font at 96 dpi: one horizontal dialog unit is a quarter of
+// the width, one vertical unit an eighth of the height.
+inline constexpr int DIALOG_BASE_UNIT_X = 6;
+inline constexpr int DIALOG_BASE_UNIT_Y = 13;
+
+// a * b / c rounded to the nearest integer, halves away from zero, in 64 bits.
+constexpr int MulDiv(int a, int b, int c) {
+  const std::int64_t product = static_cast<std::int64_t>(a) * b;
+  const std::int64_t half = (c < 0 ? -c : c) / 2;
+  const bool negative = (product < 0) != (c < 0);
+  const std::int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -c : c);
+  return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+// Dialog units to pixels.
+constexpr int DialogUnitsToPixelsX(int x) {
+  return MulDiv(x, DIALOG_BASE_UNIT_X, 4);
+}
+constexpr int DialogUnitsToPixelsY(int y) {
+  return MulDiv(y, DIALOG_BASE_UNIT_Y, 8);
+}
+
+// The pixel rectangle of a control in the dialog's client area.
+constexpr RECT ItemRectInPixels(const DialogItemTemplate& item) {
+  const int left = DialogUnitsToPixelsX(item.x);
+  const int top = DialogUnitsToPixelsY(item.y);
+  return RECT{left, top, left + DialogUnitsToPixelsX(item.cx), top + DialogUnitsToPixelsY(item.cy)};
+}
+
+// Makes templates findable by id (the executable's resources). Later registrations are searched
+// first; registering the same table twice is harmless.
+void RegisterDialogTemplates(std::span<const DialogTemplate* const> templates);
+// Forgets every registered table (tests start from nothing).
+void ClearDialogTemplates();
+// The registered template with this id, or null.
+const DialogTemplate* FindDialogTemplate(int id);

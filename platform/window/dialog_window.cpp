@@ -1,0 +1,293 @@
+#include "platform/window/dialog_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <limits>
+
+#include "platform/window/wnd.h"
+
+namespace {
+
+QColor QtColour(COLORREF c) {
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect QtRect(const RECT& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RECT ToRect(const QRect& r) {
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// Faces tried in order, each at the pixel size at which every caption of the main dialog fits
+// its control with the Fusion style's check box and button margins.
+struct FaceChoice {
+  const char* family;
+  int pixelSize;
+};
+constexpr FaceChoice kDialogFaces[] = {
+    {"Liberation Sans", 11},
+    {"DejaVu Sans", 10},
+};
+
+}  // namespace
+
+QFont DialogFont() {
+  for (const FaceChoice& face : kDialogFaces) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(face.family))) {
+      QFont font(QString::fromLatin1(face.family));
+      font.setPixelSize(face.pixelSize);
+      return font;
+    }
+  }
+  QFont font(QString::fromLatin1(kDialogFaces[0].family));
+  font.setPixelSize(kDialogFaces[0].pixelSize);
+  return font;
+}
+
+DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      owner_(owner),
+      bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
+              DIALOG_BACKGROUND),
+      device_(bitmap_),
+      image_(reinterpret_cast<uchar*>(bitmap_.data()), bitmap_.width(), bitmap_.height(),
+             static_cast<qsizetype>(bitmap_.strideBytes()), QImage::Format_RGB32) {
+  setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+  setFixedSize(bitmap_.width(), bitmap_.height());
+  // The back buffer covers the whole client area, so Qt need not clear behind our paints.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QtColour(DIALOG_BACKGROUND));
+  setPalette(pal);
+  setFont(DialogFont());
+
+  controls_.reserve(dialogTemplate.items.size());
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    CreateControl(item);
+  }
+  QWidget* previous = nullptr;
+  for (const ControlEntry& control : controls_) {
+    if (!control.tabStop) {
+      continue;
+    }
+    if (previous != nullptr) {
+      QWidget::setTabOrder(previous, control.widget);
+    }
+    previous = control.widget;
+  }
+}
+
+DialogWindow::~DialogWindow() = default;
+
+void DialogWindow::CreateControl(const DialogItemTemplate& item) {
+  const QString caption = QString::fromUtf8(item.caption);
+  QWidget* widget = nullptr;
+  switch (item.kind) {
+    case ControlKind::PushButton: {
+      auto* button = new QPushButton(caption, this);
+      // Qt's default-button logic would press a button on Enter wherever the focus is.
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      widget = button;
+      break;
+    }
+    case ControlKind::AutoCheckBox:
+      widget = new QCheckBox(caption, this);
+      break;
+    case ControlKind::Edit: {
+      auto* edit = new QLineEdit(caption, this);
+      // The whole text, however long: no 32767-character limit.
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      edit->setFrame((item.style & WS_BORDER) != 0);
+      edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      widget = edit;
+      break;
+    }
+    case ControlKind::StaticText: {
+      auto* label = new QLabel(caption, this);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setContentsMargins(0, 0, 0, 0);
+      widget = label;
+      break;
+    }
+  }
+  const bool tabStop = (item.style & WS_TABSTOP) != 0;
+  if (item.kind == ControlKind::StaticText) {
+    widget->setFocusPolicy(Qt::NoFocus);
+  } else {
+    widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+  widget->setGeometry(QtRect(ItemRectInPixels(item)));
+  // An opaque control repaints only itself: a hover, focus, caret or toggle repaint then never
+  // reaches the dialog's paint handler, where every paint is a frame.
+  widget->setBackgroundRole(QPalette::Window);
+  widget->setAutoFillBackground(true);
+  widget->installEventFilter(this);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    const int id = item.id;
+    QObject::connect(button, &QAbstractButton::clicked, this, [this, id] {
+      owner_.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED));
+    });
+  }
+  controls_.push_back(ControlEntry{item.id, widget, tabStop});
+}
+
+void DialogWindow::Invalidate(const QRect& rect, bool erase) {
+  const QRect clipped = rect & QRect(0, 0, bitmap_.width(), bitmap_.height());
+  if (clipped.isEmpty()) {
+    return;
+  }
+  pending_ += clipped;
+  if (erase) {
+    pendingErase_ += clipped;
+  }
+  update(clipped);
+}
+
+void DialogWindow::paintEvent(QPaintEvent* event) {
+  const QRegion region = event->region() & QRect(0, 0, bitmap_.width(), bitmap_.height());
+  // What the window system exposed by itself is always erased; of what we asked for, the
+  // parts asked for with erase.
+  const QRegion erase = (pendingErase_ | (region - pending_)) & region;
+  pending_ -= region;
+  pendingErase_ -= region;
+
+  ClipRegion& clip = device_.clip();
+  clip.Clear();
+  for (const QRect& r : erase) {
+    clip.Add(ToRect(r));
+  }
+  device_.EraseClip(DIALOG_BACKGROUND);
+  clip.Clear();
+  for (const QRect& r : region) {
+    clip.Add(ToRect(r));
+  }
+
+  // Whatever the handler does, the region counts as painted afterwards.
+  paintContextOpened_ = false;
+  owner_.SendMessage(WM_PAINT);
+  paintContextOpened_ = false;
+
+  QPainter painter(this);
+  // At a device pixel ratio above 1 each image pixel becomes a sharp block.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  for (const QRect& r : region) {
+    painter.drawImage(r, image_, r);
+  }
+}
+
+UINT_PTR DialogWindow::StartTimer(UINT_PTR id, UINT elapseMs) {
+  StopTimer(id);
+  const int interval = elapseMs > static_cast<UINT>(std::numeric_limits<int>::max())
+                           ? std::numeric_limits<int>::max()
+                           : static_cast<int>(elapseMs);
+  const int qtId = startTimer(interval, Qt::PreciseTimer);
+  if (qtId == 0) {
+    return 0;
+  }
+  timers_.push_back(TimerEntry{id, qtId});
+  return id;
+}
+
+bool DialogWindow::StopTimer(UINT_PTR id) {
+  for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+    if (it->id == id) {
+      killTimer(it->qtId);
+      timers_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DialogWindow::timerEvent(QTimerEvent* event) {
+  for (const TimerEntry& timer : timers_) {
+    if (timer.qtId == event->timerId()) {
+      owner_.SendMessage(WM_TIMER, timer.id);
+      return;
+    }
+  }
+  QWidget::timerEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+  // The window stays until the dialog ends; a close request is a message like any other.
+  event->ignore();
+  owner_.SendMessage(WM_CLOSE);
+}
+
+QWidget* DialogWindow::Control(int id) const {
+  for (const ControlEntry& control : controls_) {
+    if (control.id == id) {
+      return control.widget;
+    }
+  }
+  return nullptr;
+}
+
+int DialogWindow::ControlId(const QWidget* widget) const {
+  for (const ControlEntry& control : controls_) {
+    if (control.widget == widget) {
+      return control.id;
+    }
+  }
+  return 0;
+}
+
+QWidget* DialogWindow::FirstTabStop() const {
+  for (const ControlEntry& control : controls_) {
+    if (control.tabStop) {
+      return control.widget;
+    }
+  }
+  return nullptr;
+}
+
+bool DialogWindow::HandleDialogKey(QWidget* target, QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      owner_.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDCANCEL_COMMAND), BN_CLICKED));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (auto* button = qobject_cast<QPushButton*>(target)) {
+        button->click();
+      } else {
+        owner_.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDOK_COMMAND), BN_CLICKED));
+      }
+      return true;
+    case Qt::Key_F1:
+      if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
+        return false;
+      }
+      owner_.SendMessage(WM_HELP);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+  if (!HandleDialogKey(this, event)) {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    return HandleDialogKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,75 @@
+// Inside the layer: the Qt widget behind a CWnd, its controls, timers, back buffer and the
+// keyboard rules of a dialog. Nothing outside platform/window includes this.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+#include "platform/window/dialog_template.h"
+#include "platform/window/types.h"
+
+class CWnd;
+class QKeyEvent;
+
+// The font that stands in for the template's dialog font: the first installed of a short list
+// of sans faces with Cyrillic, at a pixel size in which every caption of our dialogs fits.
+QFont DialogFont();
+
+class DialogWindow final : public QWidget {
+ public:
+  DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate);
+  ~DialogWindow() override;
+
+  Bitmap& backBuffer() { return bitmap_; }
+  RasterDevice& device() { return device_; }
+
+  void Invalidate(const QRect& rect, bool erase);
+
+  UINT_PTR StartTimer(UINT_PTR id, UINT elapseMs);
+  bool StopTimer(UINT_PTR id);
+
+  QWidget* Control(int id) const;
+  int ControlId(const QWidget* widget) const;
+  // The first control with a tab stop, in template order; null when there is none.
+  QWidget* FirstTabStop() const;
+
+  // Set when a paint context was opened during the paint being handled.
+  void MarkPaintContextOpened() { paintContextOpened_ = true; }
+  bool paintContextOpened() const { return paintContextOpened_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct ControlEntry {
+    int id;
+    QWidget* widget;
+    bool tabStop;
+  };
+  struct TimerEntry {
+    UINT_PTR id;
+    int qtId;
+  };
+
+  void CreateControl(const DialogItemTemplate& item);
+  // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
+  bool HandleDialogKey(QWidget* target, QKeyEvent* event);
+
+  CWnd& owner_;
+  Bitmap bitmap_;
+  RasterDevice device_;
+  QImage image_;  // the bitmap's pixels, shared, not copied
+  QRegion pending_;
+  QRegion pendingErase_;
+  std::vector<ControlEntry> controls_;
+  std::vector<TimerEntry> timers_;
+  bool paintContextOpened_ = false;
+};

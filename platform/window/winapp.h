@@ -1,0 +1,58 @@
+// The application object and the process-wide services that hang off it: its name, its main
+// window, icons from the executable's resources and the help command.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/window/message_map.h"
+#include "platform/window/types.h"
+
+class CWnd;
+class QApplication;
+
+class CWinApp : public CCmdTarget {
+ public:
+  // The one application object; it registers itself so that the entry point and AfxGetApp find
+  // it. Without a name the executable's file name without extension is used.
+  explicit CWinApp(const char* appName = nullptr);
+  ~CWinApp() override;
+
+  // Called by the entry point once the toolkit runs; FALSE means "no message loop of its own,
+  // just end".
+  virtual BOOL InitInstance();
+
+  // The help command: asks the main window for its help context and shows that topic.
+  void OnHelp();
+  // Asks the help viewer for the application's help file.
+  void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
+
+  HICON LoadIcon(UINT resourceId) const;
+
+  CWnd* m_pMainWnd = nullptr;
+  std::string m_pszAppName;       // the application name (message box titles)
+  std::string m_pszHelpFilePath;  // beside the executable, named after it, extension ".HLP"
+
+ protected:
+  DECLARE_MESSAGE_MAP()
+};
+
+// The registered application object, or null.
+CWinApp* AfxGetApp();
+
+// Icons compiled into the executable as Qt resources; null when the id has none.
+HICON LoadIconResource(UINT resourceId);
+
+// Hands a help file to the desktop's viewer; false when no viewer could be started. The
+// default launcher starts "xdg-open" with the file as its one argument, without a shell.
+using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
+bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
+// Replaces the launcher (tests); returns the previous one.
+HelpLauncher SetHelpLauncher(HelpLauncher launcher);
+// Asks the viewer for a topic of the help file; on failure shows "Failed to launch help."
+// titled with the application name. Returns whether the viewer started.
+BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
+
+// Sets the look every dialog of the layer is laid out for (widget style); the entry point calls
+// it, and so do tests that create their own QApplication.
+void InitApplicationLook(QApplication& application);

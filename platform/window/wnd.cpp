@@ -1,0 +1,368 @@
+#include "platform/window/wnd.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/window/dialog_window.h"
+#include "platform/window/winapp.h"
+
+// ---- message tables
+
+const MessageMap* CCmdTarget::GetThisMessageMap() {
+  static const MessageEntry entries[] = {{0, 0, 0, HandlerSignature::End, {.plain = nullptr}}};
+  static const MessageMap map{nullptr, &entries[0]};
+  return &map;
+}
+
+const MessageMap* CCmdTarget::GetMessageMap() const {
+  return GetThisMessageMap();
+}
+
+const MessageEntry* CCmdTarget::FindMessageEntry(UINT message, int id, UINT code) const {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr;
+       map = map->base != nullptr ? map->base() : nullptr) {
+    for (const MessageEntry* entry = map->entries; entry->signature != HandlerSignature::End;
+         ++entry) {
+      if (entry->message != message) {
+        continue;
+      }
+      if (message == WM_COMMAND && (entry->id != id || entry->code != code)) {
+        continue;
+      }
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+LRESULT CCmdTarget::CallHandler(const MessageEntry& entry, WPARAM wParam) {
+  switch (entry.signature) {
+    case HandlerSignature::Void:
+      (this->*entry.handler.plain)();
+      return 0;
+    case HandlerSignature::Timer:
+      (this->*entry.handler.timer)(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case HandlerSignature::Cursor:
+      return reinterpret_cast<LRESULT>((this->*entry.handler.cursor)());
+    case HandlerSignature::End:
+      break;
+  }
+  return 0;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
+  if (const MessageEntry* entry = FindMessageEntry(WM_COMMAND, static_cast<int>(id), code)) {
+    CallHandler(*entry, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- CWnd
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+  DestroyWindow();
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+  }
+  if (const MessageEntry* entry = FindMessageEntry(message, 0, 0)) {
+    return CallHandler(*entry, wParam);
+  }
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_HELP: {
+      // A top-level window asks its application's main window for help.
+      CWinApp* app = AfxGetApp();
+      if (app != nullptr && app->m_pMainWnd != nullptr) {
+        app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP_COMMAND, 0));
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, UINT code) {
+  if (CCmdTarget::OnCmdMsg(id, code)) {
+    return TRUE;
+  }
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->OnCmdMsg(id, code) : FALSE;
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx{this, saveAndValidate};
+  DoDataExchange(&dx);
+  return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
+
+void CWnd::OnPaint() {
+  if (window_ == nullptr || window_->paintContextOpened()) {
+    return;
+  }
+  CPaintDC dc(this);
+  if (dc.BeginPaint() != nullptr) {
+    dc.EndPaint();
+  }
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void (* /*callback*/)()) {
+  return window_ != nullptr ? window_->StartTimer(id, elapseMs) : 0;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+  return window_ != nullptr && window_->StopTimer(id) ? TRUE : FALSE;
+}
+
+BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
+  if (window_ == nullptr) {
+    return FALSE;
+  }
+  const Bitmap& bitmap = window_->backBuffer();
+  const RECT whole{0, 0, bitmap.width(), bitmap.height()};
+  const RECT& r = rect != nullptr ? *rect : whole;
+  // 64-bit sizes: any 32-bit rectangle, however odd, is just clipped to the client area.
+  const std::int64_t left = std::max<std::int64_t>(r.left, 0);
+  const std::int64_t top = std::max<std::int64_t>(r.top, 0);
+  const std::int64_t right = std::min<std::int64_t>(r.right, whole.right);
+  const std::int64_t bottom = std::min<std::int64_t>(r.bottom, whole.bottom);
+  if (right > left && bottom > top) {
+    window_->Invalidate(QRect(static_cast<int>(left), static_cast<int>(top),
+                              static_cast<int>(right - left), static_cast<int>(bottom - top)),
+                        erase != FALSE);
+  }
+  return TRUE;
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+  if (rect == nullptr) {
+    return;
+  }
+  *rect = RECT{};
+  if (window_ != nullptr) {
+    rect->right = window_->backBuffer().width();
+    rect->bottom = window_->backBuffer().height();
+  }
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  auto* button = qobject_cast<QAbstractButton*>(GetDlgItemWidget(id));
+  return button != nullptr && button->isCheckable() && button->isChecked() ? BST_CHECKED
+                                                                           : BST_UNCHECKED;
+}
+
+BOOL CWnd::CheckDlgButton(int id, UINT check) {
+  auto* button = qobject_cast<QAbstractButton*>(GetDlgItemWidget(id));
+  if (button == nullptr || !button->isCheckable()) {
+    return FALSE;
+  }
+  button->setChecked(check == BST_CHECKED);
+  return TRUE;
+}
+
+BOOL CWnd::SetDlgItemText(int id, const char* text) {
+  QWidget* widget = GetDlgItemWidget(id);
+  const QString value = QString::fromUtf8(text != nullptr ? text : "");
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    edit->setText(value);
+    return TRUE;
+  }
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(value);
+    return TRUE;
+  }
+  if (widget != nullptr && widget->metaObject()->indexOfProperty("text") >= 0) {
+    widget->setProperty("text", value);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+  QWidget* widget = GetDlgItemWidget(id);
+  QString value;
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    value = edit->text();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    value = button->text();
+  } else if (widget != nullptr) {
+    value = widget->property("text").toString();
+  }
+  text = CString(value.toStdString());
+  return text.GetLength();
+}
+
+QWidget* CWnd::GetSafeWidget() const {
+  return window_.get();
+}
+
+QWidget* CWnd::GetDlgItemWidget(int id) const {
+  return window_ != nullptr ? window_->Control(id) : nullptr;
+}
+
+int CWnd::GetDlgCtrlID(const QWidget* widget) const {
+  return window_ != nullptr ? window_->ControlId(widget) : 0;
+}
+
+const Bitmap* CWnd::GetBackBuffer() const {
+  return window_ != nullptr ? &window_->backBuffer() : nullptr;
+}
+
+RasterDevice* CWnd::GetRasterDevice() {
+  return window_ != nullptr ? &window_->device() : nullptr;
+}
+
+bool CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
+  DestroyWindow();
+  window_ = std::make_unique<DialogWindow>(*this, dialogTemplate);
+  return true;
+}
+
+void CWnd::DestroyWindow() {
+  if (window_ == nullptr) {
+    return;
+  }
+  window_.reset();
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+  }
+}
+
+// ---- CDialog
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK_COMMAND, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL_COMMAND, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+
+CDialog::~CDialog() = default;
+
+INT_PTR CDialog::DoModal() {
+  const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
+  if (dialogTemplate == nullptr || !CreateFromTemplate(*dialogTemplate)) {
+    return -1;
+  }
+  ended_ = false;
+  result_ = 0;
+  QWidget* window = GetSafeWidget();
+
+  const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
+
+  if (!ended_ && GetSafeWidget() != nullptr) {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->availableGeometry();
+      window->move(area.x() + (area.width() - window->width()) / 2,
+                   area.y() + (area.height() - window->height()) / 2);
+    }
+    window->show();
+    window->activateWindow();
+    if (focusFirstTabStop) {
+      if (QWidget* first = static_cast<DialogWindow*>(window)->FirstTabStop()) {
+        first->setFocus(Qt::TabFocusReason);
+      }
+    }
+    QEventLoop loop;
+    loop_ = &loop;
+    loopRunning_ = true;
+    if (!ended_) {
+      loop.exec();
+    }
+    loopRunning_ = false;
+    loop_ = nullptr;
+  }
+  DestroyWindow();
+  return result_;
+}
+
+void CDialog::EndDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (loop_ != nullptr) {
+    loop_->exit(0);
+  }
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+DWORD CDialog::GetHelpContextId() const {
+  return HID_BASE_RESOURCE + templateId_;
+}
+
+void CDialog::OnOK() {
+  if (UpdateData(TRUE) == FALSE) {
+    return;
+  }
+  EndDialog(IDOK_COMMAND);
+}
+
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL_COMMAND);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL_COMMAND, BN_CLICKED));
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+// ---- CPaintDC
+
+CPaintDC::CPaintDC(CWnd* wnd)
+    : wnd_(wnd), device_(wnd != nullptr ? wnd->GetRasterDevice() : nullptr) {}
+
+CPaintDC::~CPaintDC() {
+  EndPaint();
+}
+
+CDC* CPaintDC::BeginPaint() {
+  if (device_ == nullptr || open_) {
+    return nullptr;
+  }
+  // Opening the context validates the region, whether or not a context can be had.
+  wnd_->window_->MarkPaintContextOpened();
+  CDC* dc = device_->BeginPaint();
+  open_ = dc != nullptr;
+  return dc;
+}
+
+void CPaintDC::EndPaint() {
+  if (open_) {
+    device_->EndPaint();
+    open_ = false;
+  }
+}
+
+bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
+  return device_ != nullptr;
+}
+
+void CPaintDC::OnPenCreated(const CPen& /*pen*/) {}
+
+void CPaintDC::OnPenDeleted(const CPen& /*pen*/) {}

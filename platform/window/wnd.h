@@ -1,0 +1,148 @@
+// Windows and dialogs of the layer. A CWnd is backed by a Qt top-level widget that the layer
+// builds from a dialog template; code above the layer sees only the classic calls.
+#pragma once
+
+#include <memory>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
+#include "platform/window/cstring.h"
+#include "platform/window/dialog_template.h"
+#include "platform/window/message_map.h"
+#include "platform/window/types.h"
+
+class QEventLoop;
+class QWidget;
+class DialogWindow;
+class CWnd;
+
+// What DoDataExchange is called with: the window and the direction of the exchange.
+struct CDataExchange {
+  CWnd* m_pDlgWnd = nullptr;
+  BOOL m_bSaveAndValidate = FALSE;  // TRUE: controls to data; FALSE: data to controls
+};
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd();
+  ~CWnd() override;
+
+  // Delivers a message through this window's tables and the layer's default handling.
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Routes a command: this window's tables (most derived class first), then the application's.
+  BOOL OnCmdMsg(UINT id, UINT code) override;
+
+  // Runs DoDataExchange; always succeeds.
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+  // Starts a precise periodic timer; the same id replaces the running one. Every expiry arrives
+  // as WM_TIMER with the id. Returns the id, or 0 without a window.
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void (*callback)() = nullptr);
+  BOOL KillTimer(UINT_PTR id);
+
+  // Adds rect (the whole client area when null) to the region the next paint redraws; with
+  // erase, that part is filled with the dialog background before the paint handler runs.
+  BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
+  void GetClientRect(RECT* rect) const;
+
+  UINT IsDlgButtonChecked(int id) const;
+  BOOL CheckDlgButton(int id, UINT check);
+  BOOL SetDlgItemText(int id, const char* text);
+  // The control's whole text, however long; returns its length in bytes.
+  int GetDlgItemText(int id, CString& text) const;
+
+  // The Qt widgets behind the window and its controls (null when absent), for the layer and
+  // for tests that drive the window like a user.
+  QWidget* GetSafeWidget() const;
+  QWidget* GetDlgItemWidget(int id) const;
+  // The control id of a widget of this window, or 0.
+  int GetDlgCtrlID(const QWidget* widget) const;
+
+  // The pixels of the client area as the last paints left them, and the device paints use.
+  const Bitmap* GetBackBuffer() const;
+  RasterDevice* GetRasterDevice();
+
+  // The help context the window answers when help is asked for while it is active; 0 for none.
+  virtual DWORD GetHelpContextId() const { return 0; }
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* dx);
+  // The default paint handling: opens and closes the paint context unless a handler already
+  // did in this paint, so the region counts as painted.
+  void OnPaint();
+  // What happens to a message no table handles.
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Builds the Qt window from a template; false when it cannot.
+  bool CreateFromTemplate(const DialogTemplate& dialogTemplate);
+  void DestroyWindow();
+
+ private:
+  friend class DialogWindow;
+  friend class CPaintDC;
+  std::unique_ptr<DialogWindow> window_;
+};
+
+// A modal dialog built from a template in the executable's resources.
+class CDialog : public CWnd {
+ public:
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+  ~CDialog() override;
+
+  // Creates the window, runs WM_INITDIALOG, centres and shows it and runs the modal loop until
+  // EndDialog; destroys the window and returns the EndDialog result, or -1 when the template is
+  // missing.
+  virtual INT_PTR DoModal();
+  // Ends the modal loop with this result (also when called during initialisation).
+  void EndDialog(int result);
+  // Whether the modal loop is running.
+  bool IsModalLoopRunning() const { return loopRunning_; }
+
+  // The base initialisation: runs UpdateData(FALSE). TRUE asks the layer to focus the first tab
+  // stop.
+  virtual BOOL OnInitDialog();
+
+  // Template id plus HID_BASE_RESOURCE.
+  DWORD GetHelpContextId() const override;
+  UINT GetTemplateId() const { return templateId_; }
+
+ protected:
+  // A close request ends the dialog as IDCANCEL does.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The default commands: IDOK exchanges data and ends with IDOK, IDCANCEL ends with IDCANCEL.
+  virtual void OnOK();
+  virtual void OnCancel();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  UINT templateId_;
+  CWnd* parent_;
+  bool ended_ = false;
+  bool loopRunning_ = false;
+  int result_ = 0;
+  QEventLoop* loop_ = nullptr;
+};
+
+// The paint device of one paint of a window: its context draws into the window's back buffer,
+// clipped to the region being repainted. Opening it validates that region.
+class CPaintDC final : public PaintDevice {
+ public:
+  explicit CPaintDC(CWnd* wnd);
+  ~CPaintDC() override;
+  CPaintDC(const CPaintDC&) = delete;
+  CPaintDC& operator=(const CPaintDC&) = delete;
+
+  CDC* BeginPaint() override;
+  void EndPaint() override;
+
+ protected:
+  bool AllocatePen(int style, int width, COLORREF colour) override;
+  void OnPenCreated(const CPen& pen) override;
+  void OnPenDeleted(const CPen& pen) override;
+
+ private:
+  CWnd* wnd_;
+  RasterDevice* device_;
+  bool open_ = false;
+};
