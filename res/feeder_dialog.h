@@ -1,0 +1,16 @@
+// The resources of the feeder program: the main dialog's template and the table the window
+// layer finds it in.
+#pragma once
+
+#include <span>
+
+#include "platform/window/dialog_template.h"
+
+// IDD_FEEDER_DIALOG: caption, client size and the fifteen controls in tab order.
+extern const DialogTemplate kFeederDialogTemplate;
+
+// Every dialog template of the program, for RegisterDialogTemplates.
+std::span<const DialogTemplate* const> FeederDialogTemplates();
+
+// Path of the program's icon in the compiled-in Qt resources (IDR_MAINFRAME).
+inline constexpr const char* kFeederIconResource = ":/icons/128.ico";
