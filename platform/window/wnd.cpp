@@ -325,9 +325,14 @@ void CDialog::OnCancel() {
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CLOSE) {
-    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL_COMMAND, BN_CLICKED));
-    return 0;
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_CLOSE:
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL_COMMAND, BN_CLICKED));
+      return 0;
+    default:
+      break;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
 }

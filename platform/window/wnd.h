@@ -107,7 +107,7 @@ class CDialog : public CWnd {
   UINT GetTemplateId() const { return templateId_; }
 
  protected:
-  // A close request ends the dialog as IDCANCEL does.
+  // WM_INITDIALOG runs OnInitDialog; a close request ends the dialog as IDCANCEL does.
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // The default commands: IDOK exchanges data and ends with IDOK, IDCANCEL ends with IDCANCEL.
   virtual void OnOK();
