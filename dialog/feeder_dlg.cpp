@@ -1,0 +1,93 @@
+#include "dialog/feeder_dlg.h"
+
+#include "dialog/number_text.h"
+#include "display/wave_kind.h"
+#include "model/animation_clock.h"
+#include "platform/window/winapp.h"
+#include "res/resource.h"
+
+static_assert(IDOK == IDOK_COMMAND && IDCANCEL == IDCANCEL_COMMAND && ID_HELP == ID_HELP_COMMAND,
+              "the program's command ids are the window layer's standard ones");
+
+namespace {
+
+// The parameter fields, in the order initialisation writes them and Apply reads them.
+struct ParameterField {
+  int id;
+  float WaveModel::*field;
+};
+constexpr ParameterField kParameterFields[] = {
+    {IDC_EDIT_UF, &WaveModel::incidentAmplitude},
+    {IDC_EDIT_UR, &WaveModel::reflectedAmplitude},
+    {IDC_EDIT_PHASE, &WaveModel::antinodeDistance},
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFeederDlg, CDialog)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_WM_TIMER()
+ON_BN_CLICKED(IDC_APPLY, &CFeederDlg::OnApply)
+ON_BN_CLICKED(IDC_STEP, &CFeederDlg::OnStep)
+END_MESSAGE_MAP()
+
+CFeederDlg::CFeederDlg(FeederState& state, CWnd* parent)
+    : CDialog(IDD_FEEDER_DIALOG, parent), state_(state) {
+  m_hIcon = LoadIconResource(IDR_MAINFRAME);
+}
+
+CFeederDlg::~CFeederDlg() = default;
+
+unsigned CFeederDlg::IsDlgButtonChecked(int id) const {
+  return CDialog::IsDlgButtonChecked(id);
+}
+
+void CFeederDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  SetTimer(ANIMATION_TIMER_ID, ANIMATION_PERIOD_MS, nullptr);
+  state_.redrawRect = RECT{0, 0, 600, 400};
+  state_.model.UpdateReversalThreshold();
+}
+
+BOOL CFeederDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  for (const ParameterField& parameter : kParameterFields) {
+    FormatGeneral(static_cast<double>(state_.model.*parameter.field), state_.formatBuffer,
+                  sizeof state_.formatBuffer);
+    SetDlgItemText(parameter.id, state_.formatBuffer);
+  }
+  for (const int box : kWaveBoxIds) {
+    CheckDlgButton(box, BST_CHECKED);
+  }
+  state_.model.ResetPhases();
+  return TRUE;
+}
+
+void CFeederDlg::OnPaint() {
+  CPaintDC dc(this);
+  PaintFrame(dc, state_.model, state_.history, *this);
+  CDialog::OnPaint();
+}
+
+HCURSOR CFeederDlg::OnQueryDragIcon() {
+  return m_hIcon;
+}
+
+void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
+  RunTick(state_.model, IsDlgButtonChecked(IDC_PAUSE) != 0,
+          [this] { InvalidateRect(&state_.redrawRect, TRUE); });
+}
+
+void CFeederDlg::OnApply() {
+  for (const ParameterField& parameter : kParameterFields) {
+    GetDlgItemText(parameter.id, state_.fieldText);
+    ScanFloat(state_.fieldText, state_.model.*parameter.field);
+  }
+  state_.model.ResetPhases();
+  state_.model.UpdateReversalThreshold();
+}
+
+void CFeederDlg::OnStep() {
+  RequestStep(state_.model);
+}

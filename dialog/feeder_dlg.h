@@ -1,0 +1,48 @@
+// The main dialog: the drawing area animated by a 25 ms timer, the parameter fields, the wave
+// and mode check boxes, Apply, Step and Exit.
+#pragma once
+
+#include <cstddef>
+
+#include "display/frame.h"
+#include "display/trace_history.h"
+#include "model/wave_model.h"
+#include "platform/window/cstring.h"
+#include "platform/window/wnd.h"
+
+// Everything the program keeps while it runs. The program has one, for the whole process;
+// the dialog works on it by reference, so tests can give each dialog a fresh one.
+struct FeederState {
+  WaveModel model;
+  TraceHistory history;
+  RECT redrawRect{};  // what every tick repaints; all zero until the dialog's data exchange
+  static constexpr std::size_t kFormatBufferSize = 208;
+  char formatBuffer[kFormatBufferSize]{};  // the "%g" texts of initialisation, one at a time
+  CString fieldText;                       // each field's text as Apply reads it
+};
+
+class CFeederDlg : public CDialog, public ButtonStates {
+ public:
+  explicit CFeederDlg(FeederState& state, CWnd* parent = nullptr);
+  ~CFeederDlg() override;
+
+  BOOL OnInitDialog() override;
+  // The frame reads the direction and wave boxes through this.
+  unsigned IsDlgButtonChecked(int id) const override;
+
+  HICON m_hIcon = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnTimer(UINT_PTR timerId);
+  void OnApply();
+  void OnStep();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  FeederState& state_;
+};
