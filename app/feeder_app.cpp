@@ -1,0 +1,22 @@
+#include "app/feeder_app.h"
+
+#include "res/feeder_dialog.h"
+#include "res/resource.h"
+
+BEGIN_MESSAGE_MAP(CFeederApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CFeederApp::CFeederApp(FeederState& state) : state_(state) {
+  RegisterDialogTemplates(FeederDialogTemplates());
+}
+
+CFeederApp::~CFeederApp() = default;
+
+BOOL CFeederApp::InitInstance() {
+  CWinApp::InitInstance();
+  CFeederDlg dlg(state_);
+  m_pMainWnd = &dlg;
+  dlg.DoModal();
+  return FALSE;
+}
