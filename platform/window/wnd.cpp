@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/window/dialog_window.h"
 #include "platform/window/winapp.h"
@@ -271,10 +272,17 @@ INT_PTR CDialog::DoModal() {
   const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
 
   if (!ended_ && GetSafeWidget() != nullptr) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    // Centred with its frame, as far as the frame is known before the window is shown.
+    window->winId();
+    QMargins frame;
+    if (QWindow* handle = window->windowHandle()) {
+      frame = handle->frameMargins();
+    }
+    if (QScreen* screen = window->screen()) {
       const QRect area = screen->availableGeometry();
-      window->move(area.x() + (area.width() - window->width()) / 2,
-                   area.y() + (area.height() - window->height()) / 2);
+      const QSize outer = window->size().grownBy(frame);
+      window->move(area.x() + (area.width() - outer.width()) / 2,
+                   area.y() + (area.height() - outer.height()) / 2);
     }
     window->show();
     window->activateWindow();

@@ -95,8 +95,8 @@ class CDialog : public CWnd {
   virtual INT_PTR DoModal();
   // Ends the modal loop with this result (also when called during initialisation).
   void EndDialog(int result);
-  // Whether the modal loop is running.
-  bool IsModalLoopRunning() const { return loopRunning_; }
+  // Whether the modal loop is running and EndDialog has not been called.
+  bool IsModalLoopRunning() const { return loopRunning_ && !ended_; }
 
   // The base initialisation: runs UpdateData(FALSE). TRUE asks the layer to focus the first tab
   // stop.

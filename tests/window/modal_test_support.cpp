@@ -1,0 +1,62 @@
+#include "tests/window/modal_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "platform/window/winapp.h"
+
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "window_layer_tests";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QApplication>(argc, argv);
+    InitApplicationLook(*application_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] const ::testing::Environment* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+}  // namespace
+
+INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& script) {
+  QTimer start;
+  start.setSingleShot(true);
+  QObject::connect(&start, &QTimer::timeout, [&dialog, &script] {
+    QWidget* window = dialog.GetSafeWidget();
+    if (window == nullptr) {
+      ADD_FAILURE() << "the dialog has no window inside its modal loop";
+      return;
+    }
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    script(dialog);
+    if (dialog.IsModalLoopRunning() && dialog.GetSafeWidget() != nullptr) {
+      dialog.EndDialog(kEndedByTest);
+    }
+  });
+  start.start(0);
+  const INT_PTR result = dialog.DoModal();
+  start.stop();
+  return result;
+}
+
+void Pump(int ms) {
+  QTest::qWait(ms);
+}
+
+QWidget* FocusWidget() {
+  return QApplication::focusWidget();
+}
