@@ -1,0 +1,442 @@
+// The main dialog driven like a user: start-up state, keyboard and closing paths, help, the
+// clock with Pause and Step, Apply, the layout and numbers under comma-decimal locales.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "app/feeder_app.h"
+#include "dialog/feeder_dlg.h"
+#include "model/animation_clock.h"
+#include "res/feeder_dialog.h"
+#include "res/resource.h"
+#include "tests/window/modal_test_support.h"
+
+namespace {
+
+struct HelpCall {
+  std::string file;
+  UINT command;
+  DWORD data;
+};
+
+class FeederDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLauncher_ = SetHelpLauncher([this](const std::string& file, UINT command, DWORD data) {
+      helpCalls.push_back(HelpCall{file, command, data});
+      return launcherSucceeds;
+    });
+  }
+  void TearDown() override { SetHelpLauncher(previousLauncher_); }
+
+  // Runs a fresh dialog on `state` as the application's main window.
+  INT_PTR Run(const std::function<void(CFeederDlg&)>& script) {
+    CFeederDlg dlg(state);
+    app.m_pMainWnd = &dlg;
+    return RunModal(dlg, [&script](CDialog& d) { script(static_cast<CFeederDlg&>(d)); });
+  }
+
+  static QWidget* Item(CWnd& dlg, int id) { return dlg.GetDlgItemWidget(id); }
+  static void Key(CWnd& dlg, int id, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Item(dlg, id)->setFocus();
+    QTest::keyClick(Item(dlg, id), key, mods);
+  }
+  static void Click(CWnd& dlg, int id) { QTest::mouseClick(Item(dlg, id), Qt::LeftButton); }
+  static std::string Text(CWnd& dlg, int id) {
+    CString text;
+    dlg.GetDlgItemText(id, text);
+    return text.str();
+  }
+  // The model as the data-exchange hook leaves it: threshold from the current parameters.
+  static float ExpectedThreshold(WaveModel model) {
+    model.UpdateReversalThreshold();
+    return model.reversalThreshold;
+  }
+  // Something the hook would undo, to see whether it ran.
+  void Disturb() {
+    state.redrawRect = RECT{1, 2, 3, 4};
+    state.model.reversalThreshold = -12345.0f;
+  }
+  bool HookRanSinceDisturb() const {
+    return state.redrawRect == RECT{0, 0, 600, 400} && state.model.reversalThreshold != -12345.0f;
+  }
+
+  FeederState state;
+  CFeederApp app{state};
+  std::vector<HelpCall> helpCalls;
+  bool launcherSucceeds = true;
+
+ private:
+  HelpLauncher previousLauncher_;
+};
+
+TEST_F(FeederDialogTest, StartsWithTheParametersWaveBoxesAndFocusOnExit) {
+  EXPECT_EQ(state.redrawRect, RECT{});
+  Run([this](CFeederDlg& d) {
+    EXPECT_EQ(Text(d, IDC_EDIT_UF), "120");
+    EXPECT_EQ(Text(d, IDC_EDIT_UR), "80");
+    EXPECT_EQ(Text(d, IDC_EDIT_PHASE), "0.14");
+    for (const int box : {IDC_SHOW_U, IDC_SHOW_UF, IDC_SHOW_UR, IDC_SHOW_US, IDC_SHOW_UB}) {
+      EXPECT_EQ(d.IsDlgButtonChecked(box), BST_CHECKED) << box;
+    }
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_DIRECTION), BST_UNCHECKED);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_PAUSE), BST_UNCHECKED);
+    EXPECT_EQ(FocusWidget(), Item(d, IDCANCEL));
+    EXPECT_EQ(state.redrawRect, (RECT{0, 0, 600, 400}));
+    EXPECT_EQ(std::string(state.formatBuffer), "0.14");  // the last text formatted
+
+    // The icon is loaded and answers the drag-icon query, and is never set on the window.
+    EXPECT_NE(d.m_hIcon, nullptr);
+    EXPECT_EQ(d.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(d.m_hIcon));
+    EXPECT_TRUE(d.GetSafeWidget()->windowIcon().isNull());
+    EXPECT_EQ(d.GetSafeWidget()->windowTitle().toStdString(), "Модель процесса в фидере.");
+  });
+}
+
+TEST_F(FeederDialogTest, TabOrderIsTheTemplateOrder) {
+  Run([](CFeederDlg& d) {
+    const std::vector<int> expected{IDCANCEL,    IDC_APPLY,   IDC_SHOW_U,     IDC_SHOW_UR,
+                                    IDC_SHOW_UF, IDC_SHOW_US, IDC_SHOW_UB,    IDC_DIRECTION,
+                                    IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE, IDC_PAUSE,
+                                    IDC_STEP,    IDCANCEL};
+    std::vector<int> order{d.GetDlgCtrlID(FocusWidget())};
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+      order.push_back(d.GetDlgCtrlID(FocusWidget()));
+    }
+    EXPECT_EQ(order, expected);
+  });
+}
+
+TEST_F(FeederDialogTest, EveryClosingPathEndsWithItsResult) {
+  struct Case {
+    const char* name;
+    std::function<void(CFeederDlg&)> act;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"Enter at start (Exit has the focus)",
+       [](CFeederDlg&) { QTest::keyClick(FocusWidget(), Qt::Key_Return); }, IDCANCEL},
+      {"Space at start", [](CFeederDlg&) { QTest::keyClick(FocusWidget(), Qt::Key_Space); },
+       IDCANCEL},
+      {"click on Exit", [](CFeederDlg& d) { Click(d, IDCANCEL); }, IDCANCEL},
+      {"Escape in an edit field", [](CFeederDlg& d) { Key(d, IDC_EDIT_PHASE, Qt::Key_Escape); },
+       IDCANCEL},
+      {"Escape on a check box", [](CFeederDlg& d) { Key(d, IDC_PAUSE, Qt::Key_Escape); }, IDCANCEL},
+      {"Escape on Apply", [](CFeederDlg& d) { Key(d, IDC_APPLY, Qt::Key_Escape); }, IDCANCEL},
+      {"close request", [](CFeederDlg& d) { d.GetSafeWidget()->close(); }, IDCANCEL},
+      {"Enter in the Uf field after typing",
+       [](CFeederDlg& d) {
+         d.SetDlgItemText(IDC_EDIT_UF, "");
+         QTest::keyClicks(Item(d, IDC_EDIT_UF), "5");
+         Key(d, IDC_EDIT_UF, Qt::Key_Return);
+       },
+       IDOK},
+      {"Enter in the d field", [](CFeederDlg& d) { Key(d, IDC_EDIT_PHASE, Qt::Key_Enter); }, IDOK},
+      {"Enter on a wave box", [](CFeederDlg& d) { Key(d, IDC_SHOW_UR, Qt::Key_Return); }, IDOK},
+      {"Enter on Pause", [](CFeederDlg& d) { Key(d, IDC_PAUSE, Qt::Key_Return); }, IDOK},
+  };
+  for (const Case& c : cases) {
+    state = FeederState{};
+    const INT_PTR result = Run([&](CFeederDlg& d) {
+      Disturb();
+      c.act(d);
+    });
+    EXPECT_EQ(result, c.result) << c.name;
+    // IDOK runs the data-exchange hook once more; no path applies the fields.
+    EXPECT_EQ(HookRanSinceDisturb(), c.result == IDOK) << c.name;
+    if (c.result == IDOK) {
+      EXPECT_EQ(state.model.reversalThreshold, ExpectedThreshold(state.model)) << c.name;
+    }
+    EXPECT_EQ(state.model.incidentAmplitude, 120.0f) << c.name;
+    EXPECT_EQ(app.m_pMainWnd, nullptr) << c.name;
+  }
+}
+
+TEST_F(FeederDialogTest, EnterOnApplyOrStepPressesItAndEndsNothingSpaceTogglesABox) {
+  const INT_PTR result = Run([this](CFeederDlg& d) {
+    d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+    d.SetDlgItemText(IDC_EDIT_UF, "33");
+    Key(d, IDC_APPLY, Qt::Key_Return);
+    EXPECT_EQ(state.model.incidentAmplitude, 33.0f);
+    Key(d, IDC_STEP, Qt::Key_Enter);
+    EXPECT_EQ(state.model.stepRequested, 1);
+    EXPECT_TRUE(d.IsModalLoopRunning());
+
+    Key(d, IDC_DIRECTION, Qt::Key_Space);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_DIRECTION), BST_CHECKED);
+    Key(d, IDC_SHOW_U, Qt::Key_Space);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_SHOW_U), BST_UNCHECKED);
+    EXPECT_TRUE(d.IsModalLoopRunning());
+  });
+  EXPECT_EQ(result, kEndedByTest);
+}
+
+TEST_F(FeederDialogTest, F1AsksTheViewerForTheDialogsTopicOrReportsFailure) {
+  Run([](CFeederDlg& d) {
+    Key(d, IDC_EDIT_UR, Qt::Key_F1, Qt::ShiftModifier);
+    Key(d, IDC_EDIT_UR, Qt::Key_F1);
+  });
+  const std::string exe = QApplication::applicationFilePath().toStdString();
+  ASSERT_EQ(helpCalls.size(), 1u);
+  EXPECT_EQ(helpCalls[0].file, exe.substr(0, exe.rfind('/')) + "/dialog_tests.HLP");
+  EXPECT_EQ(helpCalls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(helpCalls[0].data, 0x20066u);
+
+  launcherSucceeds = false;
+  std::string text;
+  std::string title;
+  const INT_PTR result = Run([&](CFeederDlg& d) {
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        text = box->text().toStdString();
+        title = box->windowTitle().toStdString();
+        box->accept();
+      }
+    });
+    Key(d, IDC_PAUSE, Qt::Key_F1);
+  });
+  EXPECT_EQ(result, kEndedByTest);
+  EXPECT_EQ(text, "Failed to launch help.");
+  EXPECT_EQ(title, "dialog_tests");
+}
+
+TEST_F(FeederDialogTest, TicksAdvanceWhileRunningPauseHoldsAndTwoStepsGiveOneFrame) {
+  Run([this](CFeederDlg& d) {
+    const float start = state.model.incidentPhase;
+    Pump(200);
+    EXPECT_GT(state.model.incidentPhase, start);
+    EXPECT_LT(state.model.reflectedPhase, start);  // rotation sign -1
+    EXPECT_GT(state.history.frameCounter, 1u);
+
+    Key(d, IDC_PAUSE, Qt::Key_Space);
+    Pump(60);
+    const WaveModel paused = state.model;
+    const std::uint32_t frames = state.history.frameCounter;
+    Pump(150);
+    EXPECT_EQ(state.model.incidentPhase, paused.incidentPhase);
+    EXPECT_EQ(state.history.frameCounter, frames);
+
+    Click(d, IDC_STEP);
+    Click(d, IDC_STEP);
+    Pump(150);
+    EXPECT_EQ(state.model.incidentPhase,
+              static_cast<float>(static_cast<double>(paused.incidentPhase) + PHASE_STEP));
+    EXPECT_EQ(state.model.stepRequested, 0);
+    EXPECT_EQ(state.history.frameCounter, frames + 1);
+
+    // With the animation held, controls repainting themselves run no frame.
+    QTest::mouseMove(Item(d, IDC_SHOW_US));
+    QTest::keyClick(Item(d, IDC_SHOW_US), Qt::Key_Space);
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    Item(d, IDC_EDIT_UR)->setFocus();
+    QTest::keyClicks(Item(d, IDC_EDIT_UR), "1");
+    Pump(QApplication::cursorFlashTime() + 100);
+    EXPECT_EQ(state.history.frameCounter, frames + 1);
+  });
+}
+
+TEST_F(FeederDialogTest, ApplyReadsEachFieldAsPercentF) {
+  struct Row {
+    const char* text;
+    bool converts;
+    float value;
+  };
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const Row rows[] = {
+      {"  42", true, 42.0f},  {"-3.5e2", true, -350.0f}, {".5", true, 0.5f},
+      {"5.", true, 5.0f},     {"12abc", true, 12.0f},    {"1.5.3", true, 1.5f},
+      {"1e", true, 1.0f},     {"0,14", true, 0.0f},      {"1e39", true, kInf},
+      {"-1e39", true, -kInf}, {"1e-50", true, 0.0f},     {"0.14", true, 0.14f},
+      {"", false, 0},         {"   ", false, 0},         {"abc", false, 0},
+      {".", false, 0},        {"-", false, 0},           {"e5", false, 0},
+      {"inf", false, 0},      {"nan", false, 0},
+  };
+  struct Field {
+    int id;
+    float WaveModel::*member;
+  };
+  const Field fields[] = {{IDC_EDIT_UF, &WaveModel::incidentAmplitude},
+                          {IDC_EDIT_UR, &WaveModel::reflectedAmplitude},
+                          {IDC_EDIT_PHASE, &WaveModel::antinodeDistance}};
+  Run([&](CFeederDlg& d) {
+    d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+    for (const Field& field : fields) {
+      for (const Row& row : rows) {
+        state.model = WaveModel{};
+        state.model.*field.member = 77.0f;
+        d.SetDlgItemText(field.id, row.text);
+        Click(d, IDC_APPLY);
+        const float expected = row.converts ? row.value : 77.0f;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(state.model.*field.member),
+                  std::bit_cast<std::uint32_t>(expected))
+            << field.id << " \"" << row.text << "\"";
+        EXPECT_EQ(Text(d, field.id), row.text);  // the field keeps what was typed
+      }
+      d.SetDlgItemText(field.id, field.id == IDC_EDIT_PHASE ? "0.14"
+                                 : field.id == IDC_EDIT_UF  ? "120"
+                                                            : "80");
+    }
+  });
+}
+
+TEST_F(FeederDialogTest, ApplyResetsPhasesAndThresholdAndNothingElse) {
+  Run([this](CFeederDlg& d) {
+    Key(d, IDC_PAUSE, Qt::Key_Space);
+    Pump(60);
+    // Apply without editing reads back exactly the start values.
+    WaveModel before = state.model;
+    before.incidentPhase = 5.0f;
+    before.reflectedPhase = -3.0f;
+    before.rotationSign = 1.0f;
+    before.reversalArmed = 1;
+    before.previousMagnitude = 9.0f;
+    before.stepRequested = 0;
+    state.model = before;
+    const TraceHistory history = state.history;
+    Click(d, IDC_APPLY);
+    Pump(100);  // paused: Apply asks for no repaint
+
+    WaveModel expected = before;
+    expected.ResetPhases();
+    expected.UpdateReversalThreshold();
+    EXPECT_EQ(state.model.incidentAmplitude, 120.0f);
+    EXPECT_EQ(state.model.reflectedAmplitude, 80.0f);
+    EXPECT_EQ(state.model.antinodeDistance, 0.14f);
+    EXPECT_EQ(state.model.incidentPhase, expected.incidentPhase);
+    EXPECT_EQ(state.model.reflectedPhase, expected.reflectedPhase);
+    EXPECT_EQ(state.model.reversalThreshold, expected.reversalThreshold);
+    EXPECT_EQ(state.model.rotationSign, 1.0f);
+    EXPECT_EQ(state.model.reversalArmed, 1);
+    EXPECT_EQ(state.model.previousMagnitude, 9.0f);
+    EXPECT_EQ(state.model.stepRequested, 0);
+    EXPECT_EQ(state.history.frameCounter, history.frameCounter);
+    EXPECT_EQ(state.history.head, history.head);
+
+    // "0,14" in the d field: the comma ends the number, so phases and threshold become 0.
+    d.SetDlgItemText(IDC_EDIT_PHASE, "0,14");
+    Click(d, IDC_APPLY);
+    EXPECT_EQ(state.model.antinodeDistance, 0.0f);
+    EXPECT_EQ(state.model.incidentPhase, 0.0f);
+    EXPECT_EQ(state.model.reflectedPhase, 0.0f);
+    EXPECT_EQ(state.model.reversalThreshold, 0.0f);
+  });
+}
+
+// The layout: a 626 x 556 client area, every control below the 600 x 400 drawing area, no two
+// controls overlapping, and every caption wholly inside its control in the dialog's font.
+TEST_F(FeederDialogTest, LayoutKeepsControlsClearOfTheDrawingAndCaptionsVisible) {
+  Run([](CFeederDlg& d) {
+    RECT client{};
+    d.GetClientRect(&client);
+    EXPECT_EQ(client, (RECT{0, 0, 626, 556}));
+    std::vector<QRect> rects;
+    for (const DialogItemTemplate& item : kFeederDialogTemplate.items) {
+      const RECT r = ItemRectInPixels(item);
+      rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+      EXPECT_GE(r.top, 400) << item.caption;
+      EXPECT_LE(r.right, client.right) << item.caption;
+      EXPECT_LE(r.bottom, client.bottom) << item.caption;
+    }
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        EXPECT_FALSE(rects[i].intersects(rects[j]))
+            << kFeederDialogTemplate.items[i].caption << " / "
+            << kFeederDialogTemplate.items[j].caption;
+      }
+    }
+
+    QWidget* window = d.GetSafeWidget();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+      const QFontMetrics fm = w->fontMetrics();
+      if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(fm.horizontalAdvance(box->text()), text.width()) << box->text().toStdString();
+        EXPECT_LE(fm.height(), box->height()) << box->text().toStdString();
+      } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect text =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_LE(fm.horizontalAdvance(button->text()), text.width())
+            << button->text().toStdString();
+        EXPECT_LE(fm.height(), text.height()) << button->text().toStdString();
+      } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        const QRect needed =
+            fm.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+        EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+      }
+    }
+    EXPECT_EQ(window->font().pixelSize() > 0, true);
+  });
+}
+
+// Qt puts the user's locale into the C library at start-up; numbers must not follow it. This
+// test is run a second time under ru_RU.UTF-8 and de_DE.UTF-8 (comma decimal separators).
+TEST_F(FeederDialogTest, NumbersInTheFieldsIgnoreTheUsersLocale) {
+  const char* wanted = std::getenv("FEEDER_EXPECT_COMMA_LOCALE");
+  char probe[32];
+  std::snprintf(probe, sizeof probe, "%g", 0.5);
+  if (wanted != nullptr && std::strcmp(probe, "0,5") != 0) {
+    GTEST_SKIP() << "locale " << wanted << " is not installed (run scripts/setup)";
+  }
+  Run([this](CFeederDlg& d) {
+    EXPECT_EQ(Text(d, IDC_EDIT_PHASE), "0.14");
+    d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+    state.model.antinodeDistance = 1.0f;
+    d.SetDlgItemText(IDC_EDIT_UR, "2.5");
+    Click(d, IDC_APPLY);
+    EXPECT_EQ(state.model.antinodeDistance, 0.14f);
+    EXPECT_EQ(state.model.reflectedAmplitude, 2.5f);
+  });
+}
+
+TEST_F(FeederDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
+  bool sawMainWindow = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || app.m_pMainWnd == nullptr) {
+      return;
+    }
+    sawMainWindow = app.m_pMainWnd->GetSafeWidget() == active;
+    QTest::keyClick(active, Qt::Key_Escape);
+  });
+  poll.start(20);
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  poll.stop();
+  EXPECT_TRUE(sawMainWindow);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+
+  // Without its template the dialog does not run and InitInstance still returns.
+  ClearDialogTemplates();
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  RegisterDialogTemplates(FeederDialogTemplates());
+}
+
+}  // namespace
