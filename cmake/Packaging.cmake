@@ -1,0 +1,98 @@
+# Installation layout and the Debian package.
+#
+# Included by the top-level CMakeLists after every folder has been added, so the if(TARGET ...)
+# tests below see the executables that exist: a checkout in which one of them is not written yet
+# still configures, builds and installs the rest.
+#
+# Everything a desktop needs to list the program is named after one application id: the desktop
+# entry, the AppStream metainfo and the hicolor icons. The window itself keeps its class "feeder",
+# which the desktop entry names in StartupWMClass.
+include(GNUInstallDirs)
+
+set(FEEDER_APP_ID io.github.feedermodel.Feeder)
+set(FEEDER_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
+set(FEEDER_ICON_DIR ${PROJECT_SOURCE_DIR}/res/icon)
+
+# Man pages are installed compressed, as Debian expects; gzip -n leaves out the name and the time
+# so the package is the same from build to build.
+set(FEEDER_MAN_PAGES "")
+function(feeder_install_man_page name)
+  set(src ${FEEDER_DATA_DIR}/man/${name}.1)
+  set(out ${PROJECT_BINARY_DIR}/man/${name}.1)
+  add_custom_command(
+    OUTPUT ${out}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${out}
+    COMMAND gzip -9 -n -f ${out}
+    DEPENDS ${src}
+    COMMENT "Compressing the man page ${name}.1"
+    VERBATIM)
+  install(FILES ${out}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(FEEDER_MAN_PAGES ${FEEDER_MAN_PAGES} ${out}.gz PARENT_SCOPE)
+endfunction()
+
+if(TARGET feeder)
+  install(TARGETS feeder RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${FEEDER_DATA_DIR}/${FEEDER_APP_ID}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${FEEDER_DATA_DIR}/${FEEDER_APP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  foreach(size IN ITEMS 16 32 48 256)
+    install(FILES ${FEEDER_ICON_DIR}/feeder-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${FEEDER_APP_ID}.png)
+  endforeach()
+  install(FILES ${FEEDER_ICON_DIR}/feeder.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+          RENAME ${FEEDER_APP_ID}.svg)
+  feeder_install_man_page(feeder)
+endif()
+
+if(TARGET feeder-export)
+  install(TARGETS feeder-export RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  feeder_install_man_page(feeder-export)
+endif()
+
+if(FEEDER_MAN_PAGES)
+  add_custom_target(feeder_man_pages ALL DEPENDS ${FEEDER_MAN_PAGES})
+endif()
+
+# The licence in the form Debian reads it; the full text of the GPL is LICENSE in the sources.
+install(FILES ${FEEDER_DATA_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The Debian package: cpack -G DEB in the build folder.
+set(CPACK_PACKAGE_NAME feeder)
+set(CPACK_PACKAGE_VENDOR "The feeder developers")
+set(CPACK_PACKAGE_CONTACT "The feeder developers <feeder@feedermodel.github.io>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://feedermodel.github.io/feeder/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "animated phasor model of the waves on a transmission line")
+# CPack indents every line of the long description for the control file; keep lines short.
+set(CPACK_PACKAGE_DESCRIPTION
+    "feeder animates the voltage at one point of a transmission line (a
+feeder) that carries an incident and a reflected wave: a phasor diagram
+of the incident wave Uf, the reflected wave Ur and their sum U, split into
+a standing part Us and a traveling part Ub, beside a time sweep of each of
+them. The amplitudes and the distance from the voltage antinode can be
+set, and the animation paused or stepped. It is made for students and
+teachers of radio engineering.
+
+feeder-export runs the same animation without a window and writes a PNG
+picture, an animated GIF and the phasor values as CSV.")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Dependencies come from the shared libraries the executables link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/" "/build-[^/]*/")
+
+include(CPack)
