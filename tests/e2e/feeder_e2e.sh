@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The real feeder program under a virtual X display, driven with xdotool like a person would:
+# the window appears with its caption, the drawing area shows the wave colours and moves,
+# Ur = 0 applied removes the reflected phasor (blue) from the diagram, and Escape ends the
+# program with status 0. Exits 77 (skipped) only when there is no Xvfb.
+set -euo pipefail
+
+feeder=${1:?usage: feeder_e2e.sh path/to/feeder}
+caption="Модель процесса в фидере."
+
+for tool in Xvfb; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+for tool in xdotool import convert compare; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+feeder_pid=""
+cleanup() {
+  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# A display number of the server's own choosing, so parallel runs never collide.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+export LC_ALL=C.UTF-8
+# In a sanitizer build, leaks inside the system libraries of the X11 platform are not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+
+"$feeder" >"$work/feeder.log" 2>&1 &
+feeder_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended early: $(cat "$work/feeder.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window captioned \"$caption\" appeared"
+[ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "wrong caption"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT of the client
+[ "$WIDTH" -eq 626 ] && [ "$HEIGHT" -eq 556 ] || fail "client area ${WIDTH}x${HEIGHT}, not 626x556"
+
+# The drawing area (600 x 400 at the client's top left) of a screenshot.
+shoot() {  # name [width]
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "${2:-600}x400+${X}+${Y}" +repage "$work/$1.png"
+}
+count_colour() {  # image colour-hex: how many pixels have exactly that colour
+  convert "$work/$1.png" -fill black +opaque "#$2" -fill white -opaque "#$2" -colorspace gray \
+    -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+sleep 1
+shoot first
+sleep 0.5
+shoot second
+for colour in FF0000 00FF00 0000FF; do
+  n=$(count_colour second "$colour")
+  [ "$n" -gt 20 ] || fail "colour #$colour shows in only $n pixels of the drawing area"
+done
+changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1 || true)
+[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the picture did not change between two moments ($changed)"
+echo "drawing area: wave colours present, $changed pixels changed in 0.5 s"
+
+# Ur := 0 and Apply. The Ur field and the Apply button, at their centres in client pixels.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 64 460 click 1
+sleep 0.2
+xdotool key --window "$window" ctrl+a
+xdotool type --window "$window" 0
+xdotool mousemove --window "$window" 571 536 click 1
+sleep 0.5
+shoot after 350
+blue=$(count_colour after 0000FF)
+[ "$blue" -eq 0 ] || fail "$blue blue pixels left of x = 350 after Ur = 0 was applied"
+[ "$(count_colour after FF0000)" -gt 20 ] || fail "the total phasor vanished too"
+echo "after Ur = 0: no reflected phasor in the diagram"
+
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+# The window goes away on the key press, so the key release may find no window.
+xdotool key --window "$window" Escape 2>/dev/null || true
+status=""
+for _ in $(seq 100); do
+  if ! kill -0 "$feeder_pid" 2>/dev/null; then
+    set +e
+    wait "$feeder_pid"
+    status=$?
+    set -e
+    break
+  fi
+  sleep 0.1
+done
+feeder_pid_done=$feeder_pid
+feeder_pid=""
+[ -n "$status" ] || { kill "$feeder_pid_done"; fail "Escape did not end the program"; }
+[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/feeder.log")"
+echo "Escape ended the program with status 0"
