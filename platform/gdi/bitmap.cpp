@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/raster.h"
 
@@ -41,13 +42,15 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   if (left >= right || top >= bottom) {
     return;
   }
-  const std::uint32_t value = PixelFromColour(colour);
   const std::size_t stride = static_cast<std::size_t>(width_);
   const std::size_t count = static_cast<std::size_t>(right - left);
-  std::uint32_t* row =
+  std::uint32_t* const first =
       pixels_.data() + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-  for (std::int32_t y = top; y < bottom; ++y, row += stride) {
-    std::fill_n(row, count, value);
+  std::fill_n(first, count, PixelFromColour(colour));
+  // The other rows are copies of the first: the library's block copy is faster than a fill loop.
+  std::uint32_t* row = first + stride;
+  for (std::int32_t y = top + 1; y < bottom; ++y, row += stride) {
+    std::memcpy(row, first, count * sizeof(std::uint32_t));
   }
 }
 

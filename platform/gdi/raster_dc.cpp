@@ -56,11 +56,44 @@ struct Line {
   bool xMajor;
 };
 
+enum class Stroke { kThin, kWide, kDotted };
+
+// What one step does to the pixel index, for a line on a given bitmap.
+struct Stepping {
+  std::int64_t majorStep;  // every step
+  std::int64_t minorStep;  // when the error term carries
+  std::int64_t across;     // from a pixel to the second one of a wide pen
+  std::int64_t twoN;
+  std::int64_t twoDm;
+};
+
+// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
+// Index arithmetic only: the index after the last step may lie outside and is never used.
+template <Stroke kStroke>
+void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t first,
+         std::int64_t last, const Stepping& s, std::uint32_t value) {
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (kStroke != Stroke::kDotted || (i & 3) < 2) {
+      pixels[index] = value;
+    }
+    if (kStroke == Stroke::kWide) {
+      pixels[index + s.across] = value;
+    }
+    index += s.majorStep;
+    r += s.twoDm;
+    if (r >= s.twoN) {
+      r -= s.twoN;
+      index += s.minorStep;
+    }
+  }
+}
+
 // Paints the steps of line (its minor coordinate shifted by minorOffset) that fall inside the
 // rectangle [left, right) x [top, bottom), which lies inside the bitmap.
-template <bool kDotted>
-void DrawStrand(const Line& line, std::int64_t minorOffset, std::int64_t left, std::int64_t top,
-                std::int64_t right, std::int64_t bottom, Bitmap& bitmap, std::uint32_t value) {
+template <Stroke kStroke>
+void RunClipped(const Line& line, std::int64_t minorOffset, std::int64_t left, std::int64_t top,
+                std::int64_t right, std::int64_t bottom, const Stepping& s, Bitmap& bitmap,
+                std::uint32_t value) {
   const std::int64_t aLo = line.xMajor ? left : top;
   const std::int64_t aHi = (line.xMajor ? right : bottom) - 1;
   const std::int64_t bLo = line.xMajor ? top : left;
@@ -98,43 +131,24 @@ void DrawStrand(const Line& line, std::int64_t minorOffset, std::int64_t left, s
   }
 
   // Error term of the first visible step: k(first) and the remainder r of its division.
-  const std::int64_t twoN = 2 * n;
-  const std::int64_t twoDm = 2 * dm;
   std::int64_t k = 0;
   std::int64_t r = n;
   if (first > 0) {
     if (n < kNarrowLimit) {
       const std::int64_t num = 2 * first * dm + n;
-      k = num / twoN;
-      r = num % twoN;
+      k = num / s.twoN;
+      r = num % s.twoN;
     } else {
       const Int128 num = static_cast<Int128>(2 * first) * dm + n;
-      k = static_cast<std::int64_t>(num / twoN);
-      r = static_cast<std::int64_t>(num % twoN);
+      k = static_cast<std::int64_t>(num / s.twoN);
+      r = static_cast<std::int64_t>(num % s.twoN);
     }
   }
-
   const std::int64_t a = line.a0 + line.sa * first;
   const std::int64_t b = b0 + line.sb * k;
-  const std::int64_t width = bitmap.width();
   const std::int64_t x = line.xMajor ? a : b;
   const std::int64_t y = line.xMajor ? b : a;
-  const std::int64_t majorStep = line.xMajor ? line.sa : line.sa * width;
-  const std::int64_t minorStep = line.xMajor ? line.sb * width : line.sb;
-  std::uint32_t* const pixels = bitmap.data();
-  // Index arithmetic only: the index after the last step may lie outside and is never used.
-  std::int64_t index = y * width + x;
-  for (std::int64_t i = first; i <= last; ++i) {
-    if (!kDotted || (i & 3) < 2) {
-      pixels[index] = value;
-    }
-    index += majorStep;
-    r += twoDm;
-    if (r >= twoN) {
-      r -= twoN;
-      index += minorStep;
-    }
-  }
+  Run<kStroke>(bitmap.data(), y * bitmap.width() + x, r, first, last, s, value);
 }
 
 }  // namespace
@@ -153,13 +167,15 @@ void RasterDC::MoveTo(std::int32_t x, std::int32_t y) {
 void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   const std::int64_t x0 = x_;
   const std::int64_t y0 = y_;
+  const std::int64_t x1 = x;
+  const std::int64_t y1 = y;
   x_ = x;
   y_ = y;
   if (pen_ == nullptr || !pen_->IsCreated()) {
     return;
   }
-  const std::int64_t dx = std::int64_t{x} - x0;
-  const std::int64_t dy = std::int64_t{y} - y0;
+  const std::int64_t dx = x1 - x0;
+  const std::int64_t dy = y1 - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx;
   const std::int64_t ady = dy < 0 ? -dy : dy;
   Line line{};
@@ -173,11 +189,28 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   if (line.n == 0) {
     return;
   }
-  const bool dotted = pen_->style() == PS_DOT;
-  const bool wide = !dotted && pen_->width() >= 2;
+  const Stroke stroke = pen_->style() == PS_DOT ? Stroke::kDotted
+                        : pen_->width() >= 2    ? Stroke::kWide
+                                                : Stroke::kThin;
   const std::uint32_t value = PixelFromColour(pen_->colour());
   const std::int64_t width = bitmap_.width();
   const std::int64_t height = bitmap_.height();
+  Stepping s{};
+  s.majorStep = line.xMajor ? line.sa : line.sa * width;
+  s.minorStep = line.xMajor ? line.sb * width : line.sb;
+  s.across = line.xMajor ? width : 1;
+  s.twoN = 2 * line.n;
+  s.twoDm = 2 * line.dm;
+
+  // The box that holds every pixel of the line (and its end pixel), for the common case of a
+  // line that lies wholly inside one clip rectangle.
+  const std::int64_t boxLeft = std::min(x0, x1);
+  const std::int64_t boxTop = std::min(y0, y1);
+  const std::int64_t boxRight =
+      std::max(x0, x1) + (stroke == Stroke::kWide && !line.xMajor ? 1 : 0);
+  const std::int64_t boxBottom =
+      std::max(y0, y1) + (stroke == Stroke::kWide && line.xMajor ? 1 : 0);
+
   for (const RECT& rect : clip_.rects()) {
     const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
     const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
@@ -186,22 +219,46 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
     if (left >= right || top >= bottom) {
       continue;
     }
-    if (dotted) {
-      DrawStrand<true>(line, 0, left, top, right, bottom, bitmap_, value);
+    if (boxLeft >= left && boxTop >= top && boxRight < right && boxBottom < bottom) {
+      // Every pixel is inside: paint them all; other rectangles could only repeat them.
+      std::uint32_t* pixels = bitmap_.data();
+      const std::int64_t start = y0 * width + x0;
+      switch (stroke) {
+        case Stroke::kThin:
+          Run<Stroke::kThin>(pixels, start, line.n, 0, line.n - 1, s, value);
+          break;
+        case Stroke::kWide:
+          Run<Stroke::kWide>(pixels, start, line.n, 0, line.n - 1, s, value);
+          break;
+        case Stroke::kDotted:
+          Run<Stroke::kDotted>(pixels, start, line.n, 0, line.n - 1, s, value);
+          break;
+      }
+      return;
+    }
+    if (stroke == Stroke::kDotted) {
+      RunClipped<Stroke::kDotted>(line, 0, left, top, right, bottom, s, bitmap_, value);
     } else {
-      DrawStrand<false>(line, 0, left, top, right, bottom, bitmap_, value);
-      if (wide) {
-        DrawStrand<false>(line, 1, left, top, right, bottom, bitmap_, value);
+      RunClipped<Stroke::kThin>(line, 0, left, top, right, bottom, s, bitmap_, value);
+      if (stroke == Stroke::kWide) {
+        // The second pixel of each step is the same line moved one pixel across.
+        RunClipped<Stroke::kThin>(line, 1, left, top, right, bottom, s, bitmap_, value);
       }
     }
   }
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  if (x < 0 || y < 0 || x >= bitmap_.width() || y >= bitmap_.height() || !clip_.Contains(x, y)) {
+  if (x < 0 || y < 0 || x >= bitmap_.width() || y >= bitmap_.height()) {
     return;
   }
-  bitmap_.SetPixelValue(x, y, PixelFromColour(colour));
+  for (const RECT& r : clip_.rects()) {
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      bitmap_.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap_.width()) +
+                     static_cast<std::size_t>(x)] = PixelFromColour(colour);
+      return;
+    }
+  }
 }
 
 void RasterDC::Reset() {

@@ -13,48 +13,98 @@ PenAttributes AttributesOf(const CPen* pen) {
   return {pen->style(), pen->width(), pen->colour()};
 }
 
-std::string ColourText(COLORREF colour) {
-  return "RGB(" + std::to_string(GetRValue(colour)) + ", " + std::to_string(GetGValue(colour)) +
-         ", " + std::to_string(GetBValue(colour)) + ")";
+// Text is built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string.
+void AppendColour(std::string& out, COLORREF colour) {
+  out += "RGB(";
+  out += std::to_string(GetRValue(colour));
+  out += ", ";
+  out += std::to_string(GetGValue(colour));
+  out += ", ";
+  out += std::to_string(GetBValue(colour));
+  out += ')';
 }
 
-std::string PenText(const PenAttributes& pen) {
+void AppendPen(std::string& out, const PenAttributes& pen) {
+  out += " [";
   if (pen == PenAttributes{}) {
-    return "no pen";
+    out += "no pen";
+  } else {
+    if (pen.style == PS_SOLID) {
+      out += "solid";
+    } else if (pen.style == PS_DOT) {
+      out += "dot";
+    } else {
+      out += "style ";
+      out += std::to_string(pen.style);
+    }
+    out += ' ';
+    out += std::to_string(pen.width);
+    out += "px ";
+    AppendColour(out, pen.colour);
   }
-  std::string style = pen.style == PS_SOLID ? "solid"
-                      : pen.style == PS_DOT ? "dot"
-                                            : "style " + std::to_string(pen.style);
-  return style + " " + std::to_string(pen.width) + "px " + ColourText(pen.colour);
+  out += ']';
 }
 
-std::string PointText(const GdiRecord& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ")";
+void AppendPoint(std::string& out, const GdiRecord& r) {
+  out += '(';
+  out += std::to_string(r.x);
+  out += ", ";
+  out += std::to_string(r.y);
+  out += ')';
 }
 
-}  // namespace
-
-std::string ToString(const GdiRecord& record) {
-  switch (record.op) {
+const char* OpName(GdiOp op) {
+  switch (op) {
     case GdiOp::BeginPaint:
       return "BeginPaint";
     case GdiOp::EndPaint:
       return "EndPaint";
     case GdiOp::CreatePen:
-      return "CreatePen [" + PenText(record.pen) + "]";
+      return "CreatePen";
     case GdiOp::DeleteObject:
-      return "DeleteObject [" + PenText(record.pen) + "]";
+      return "DeleteObject";
     case GdiOp::SelectObject:
-      return "SelectObject [" + PenText(record.pen) + "]";
+      return "SelectObject";
     case GdiOp::MoveTo:
-      return "MoveTo" + PointText(record) + " [" + PenText(record.pen) + "]";
+      return "MoveTo";
     case GdiOp::LineTo:
-      return "LineTo" + PointText(record) + " [" + PenText(record.pen) + "]";
+      return "LineTo";
     case GdiOp::SetPixel:
-      return "SetPixel" + PointText(record) + " " + ColourText(record.colour) + " [" +
-             PenText(record.pen) + "]";
+      return "SetPixel";
   }
-  return "unknown op " + std::to_string(static_cast<int>(record.op));
+  return "unknown op";
+}
+
+}  // namespace
+
+std::string ToString(const GdiRecord& record) {
+  std::string out = OpName(record.op);
+  switch (record.op) {
+    case GdiOp::BeginPaint:
+    case GdiOp::EndPaint:
+      break;
+    case GdiOp::CreatePen:
+    case GdiOp::DeleteObject:
+    case GdiOp::SelectObject:
+      AppendPen(out, record.pen);
+      break;
+    case GdiOp::MoveTo:
+    case GdiOp::LineTo:
+      AppendPoint(out, record);
+      AppendPen(out, record.pen);
+      break;
+    case GdiOp::SetPixel:
+      AppendPoint(out, record);
+      out += ' ';
+      AppendColour(out, record.colour);
+      AppendPen(out, record.pen);
+      break;
+    default:
+      out += ' ';
+      out += std::to_string(static_cast<int>(record.op));
+      break;
+  }
+  return out;
 }
 
 void PrintTo(const GdiRecord& record, std::ostream* out) {

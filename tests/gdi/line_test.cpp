@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +33,9 @@ struct Segment {
 };
 
 std::string Describe(const Segment& s) {
-  return "(" + std::to_string(s.x0) + ", " + std::to_string(s.y0) + ") to (" +
-         std::to_string(s.x1) + ", " + std::to_string(s.y1) + ")";
+  std::ostringstream text;
+  text << "(" << s.x0 << ", " << s.y0 << ") to (" << s.x1 << ", " << s.y1 << ")";
+  return text.str();
 }
 
 PixelSet Painted(const Bitmap& bitmap, COLORREF background = kBackground) {
@@ -231,6 +233,30 @@ TEST(Line, WithoutALivePenOnlyMoves) {
   device.EndPaint();
   device.DeleteObject(pen);
   EXPECT_EQ(Painted(bitmap), Expected(20, 20, {10, 10, 10, 15}, PenKind::Solid1));
+}
+
+// Lines that run along, start on or end on the edges of a clip rectangle, where a 2-pixel
+// pen's second pixel or a line's first pixel lies just outside.
+TEST(Line, ClipEdgesAreExact) {
+  const RECT clip{10, 10, 30, 30};
+  const std::vector<Segment> segments = {
+      {12, 29, 25, 29}, {25, 29, 12, 29}, {12, 9, 25, 9},   {29, 12, 29, 25}, {29, 25, 29, 12},
+      {9, 12, 9, 25},   {30, 15, 12, 15}, {12, 15, 30, 15}, {15, 30, 15, 12}, {15, 12, 15, 30},
+      {10, 10, 29, 29}, {29, 29, 10, 10}, {30, 30, 10, 10}, {10, 29, 29, 10}, {12, 28, 27, 29},
+      {28, 12, 29, 27}, {9, 9, 30, 30},   {29, 10, 10, 29}};
+  for (const Segment& s : segments) {
+    for (PenKind kind : {PenKind::Solid1, PenKind::Solid2, PenKind::Dot}) {
+      SCOPED_TRACE(Describe(s) + " pen " + std::to_string(static_cast<int>(kind)));
+      PixelSet expected;
+      for (const Pixel& p : Expected(40, 40, s, kind)) {
+        if (p.first >= clip.left && p.first < clip.right && p.second >= clip.top &&
+            p.second < clip.bottom) {
+          expected.insert(p);
+        }
+      }
+      EXPECT_EQ(DrawAlone(40, 40, s, kind, {clip}), expected);
+    }
+  }
 }
 
 // Random lines, partly outside the image, against random clip rectangles (overlapping, some
