@@ -1,0 +1,25 @@
+// One export run: the animation, frame by frame, into every output the options ask for.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include "tools/export/options.h"
+
+namespace feeder_export {
+
+struct ExportEnvironment {
+  // Set from a signal handler; the frame loop looks at it before every frame.
+  const volatile std::sig_atomic_t* interrupted = nullptr;
+  bool progressBar = false;  // the standard error is a terminal and --quiet was not given
+  int progressFd = 2;
+};
+
+enum class ExportStatus { Written, Failed, Interrupted };
+
+// Runs the export. On anything but Written no output file was created or replaced (temporary
+// files are removed) and `message` says why in one line.
+ExportStatus RunExport(const Options& options, const ExportEnvironment& environment,
+                       std::string& message);
+
+}  // namespace feeder_export

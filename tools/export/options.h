@@ -1,0 +1,78 @@
+// The command line of feeder-export: what to run and what to write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "display/wave_kind.h"
+#include "model/wave_model.h"
+#include "platform/gdi/gdi.h"
+
+namespace feeder_export {
+
+// Upper limits that keep every count and every GIF field in range: 10^12 frames take days even
+// without pictures, and a GIF delay is a 16-bit count of hundredths of a second, so the delay of
+// K frames, K x 2.5 cs, must stay at or below 65535.
+inline constexpr std::uint64_t kMaxFrames = 1'000'000'000'000;
+inline constexpr std::uint32_t kMaxEvery = 26214;
+
+// The frames at which the direction box is ticked: a union of inclusive ranges of frame
+// numbers, kept sorted and merged so that a lookup is a binary search.
+class FrameRanges {
+ public:
+  struct Range {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;  // inclusive; kOpenEnd for "N-"
+  };
+  static constexpr std::uint64_t kOpenEnd = UINT64_MAX;
+
+  // Reads "N", "N-M" and "N-" items separated by commas. On failure returns false, leaves
+  // the ranges as they were and says what is wrong in `error`.
+  bool Parse(std::string_view text, std::string& error);
+  bool Contains(std::uint64_t frame) const;
+  const std::vector<Range>& ranges() const { return ranges_; }
+
+ private:
+  std::vector<Range> ranges_;
+};
+
+struct Options {
+  // The three parameters, as the dialog's initialisation leaves them unless given.
+  float incidentAmplitude = WaveModel{}.incidentAmplitude;
+  float reflectedAmplitude = WaveModel{}.reflectedAmplitude;
+  float antinodeDistance = WaveModel{}.antinodeDistance;
+
+  std::uint64_t frames = 1;
+  FrameRanges direction;
+  std::array<bool, kWaveCount> waveShown{true, true, true, true, true};  // WaveKind order
+  COLORREF background = DIALOG_BACKGROUND;
+
+  std::string pngPath;  // empty: not written
+  std::string gifPath;
+  std::string csvPath;  // "-": standard output
+  std::uint32_t every = 1;
+  bool quiet = false;
+};
+
+enum class Command { Run, Help, Version, Error };
+
+struct ParseResult {
+  Command command = Command::Error;
+  Options options;
+  std::string error;  // one line, for Command::Error
+};
+
+// Reads the arguments after the program name. GNU style: "--name value" or "--name=value",
+// "-h" and "-q" as short forms, "--" ends the options. --help and --version stop the reading
+// where they stand.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+
+// The --help text (the manual page), and the --version line.
+std::string_view HelpText();
+std::string VersionText();
+
+}  // namespace feeder_export
