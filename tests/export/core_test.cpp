@@ -1,0 +1,267 @@
+// The export's logic in-process: command lines that are accepted, frame ranges, GIF delays,
+// the number texts of the data, the progress bar, and no allocation per frame.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "allocation_counter.h"
+#include "tool_runner.h"
+#include "tools/export/csv.h"
+#include "tools/export/export.h"
+#include "tools/export/gif_encoder.h"
+#include "tools/export/options.h"
+#include "tools/export/progress.h"
+
+namespace {
+
+using feeder_export::Command;
+using feeder_export::FrameRanges;
+using feeder_export::Options;
+using feeder_export::ParseCommandLine;
+using feeder_export::ParseResult;
+
+ParseResult Parse(std::vector<std::string_view> args) {
+  return ParseCommandLine(args);
+}
+
+TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
+  ParseResult r = Parse({"--csv", "-"});
+  ASSERT_EQ(Command::Run, r.command) << r.error;
+  EXPECT_EQ(120.0f, r.options.incidentAmplitude);
+  EXPECT_EQ(80.0f, r.options.reflectedAmplitude);
+  EXPECT_EQ(0.14f, r.options.antinodeDistance);
+  EXPECT_EQ(1u, r.options.frames);
+  EXPECT_EQ(DIALOG_BACKGROUND, r.options.background);
+  EXPECT_FALSE(r.options.direction.Contains(1));
+  EXPECT_EQ("-", r.options.csvPath);
+
+  r = Parse({"--uf=-3.5e2", "--ur", "  42", "--d", ".5", "--frames=400", "--every", "4", "--gif",
+             "w.gif", "--hide", "Us,Ub,Us", "--background", "0a0B0c", "-q", "--png=p.png"});
+  ASSERT_EQ(Command::Run, r.command) << r.error;
+  EXPECT_EQ(-350.0f, r.options.incidentAmplitude);
+  EXPECT_EQ(42.0f, r.options.reflectedAmplitude);
+  EXPECT_EQ(0.5f, r.options.antinodeDistance);
+  EXPECT_EQ(400u, r.options.frames);
+  EXPECT_EQ(4u, r.options.every);
+  EXPECT_EQ("w.gif", r.options.gifPath);
+  EXPECT_EQ("p.png", r.options.pngPath);
+  EXPECT_EQ((std::array<bool, kWaveCount>{true, true, true, false, false}), r.options.waveShown);
+  EXPECT_EQ(RGB(0x0a, 0x0b, 0x0c), r.options.background);
+  EXPECT_TRUE(r.options.quiet);
+
+  r = Parse({"--ur", "1e39", "--uf", "-1e39", "--d", "1e-50", "--csv", "a"});
+  ASSERT_EQ(Command::Run, r.command) << r.error;
+  EXPECT_EQ(std::numeric_limits<float>::infinity(), r.options.reflectedAmplitude);
+  EXPECT_EQ(-std::numeric_limits<float>::infinity(), r.options.incidentAmplitude);
+  EXPECT_EQ(0.0f, r.options.antinodeDistance);
+
+  EXPECT_EQ(Command::Version, Parse({"--version", "--frobnicate"}).command);
+  EXPECT_EQ(Command::Help, Parse({"-h"}).command);
+}
+
+TEST(ExportFrameRanges, ItemsAreMergedAndLookedUp) {
+  struct Case {
+    const char* text;
+    std::vector<std::uint64_t> in;
+    std::vector<std::uint64_t> out;
+    std::size_t ranges;
+  };
+  const Case cases[] = {
+      {"100-900,1500-", {100, 500, 900, 1500, 1'000'000'000'000}, {1, 99, 901, 1499}, 2},
+      {"7", {7}, {6, 8}, 1},
+      {"1500-,100-900,5", {5, 100, 2000}, {4, 6, 99, 1000}, 3},
+      {"1-10,5-20,21-30", {1, 15, 21, 30}, {31}, 1},  // overlapping and touching merge
+      {"10-,3-,20-30", {3, 10, 25, UINT64_MAX}, {1, 2}, 1},
+      {"18446744073709551615", {UINT64_MAX}, {UINT64_MAX - 1}, 1},
+  };
+  for (const Case& c : cases) {
+    FrameRanges ranges;
+    std::string error;
+    ASSERT_TRUE(ranges.Parse(c.text, error)) << c.text << ": " << error;
+    EXPECT_EQ(c.ranges, ranges.ranges().size()) << c.text;
+    for (std::uint64_t f : c.in) {
+      EXPECT_TRUE(ranges.Contains(f)) << c.text << " " << f;
+    }
+    for (std::uint64_t f : c.out) {
+      EXPECT_FALSE(ranges.Contains(f)) << c.text << " " << f;
+    }
+  }
+  FrameRanges kept;
+  std::string error;
+  ASSERT_TRUE(kept.Parse("5-6", error));
+  EXPECT_FALSE(kept.Parse("5-6,x", error));
+  EXPECT_TRUE(kept.Contains(5)) << "a failed parse leaves the ranges as they were";
+}
+
+TEST(ExportGifDelay, WholeHundredthsKeepThePaceOfTwentyFiveMillisecondsAFrame) {
+  for (std::uint32_t every : {1u, 2u, 3u, 4u, 7u, 1001u, feeder_export::kMaxEvery}) {
+    std::uint64_t sum = 0;
+    for (std::uint64_t n = 0; n < 2000; ++n) {
+      const std::uint16_t d = feeder_export::GifDelay(n, every);
+      EXPECT_LE(every * 5u, 2u * d + 1u) << every;  // d >= floor(2.5 K)
+      EXPECT_GE(every * 5u + 1u, 2u * d) << every;  // d <= ceil(2.5 K)
+      sum += d;
+      // Running total within half a hundredth of (n + 1) x K x 2.5.
+      const double exact = static_cast<double>(n + 1) * every * 2.5;
+      EXPECT_LE(std::abs(static_cast<double>(sum) - exact), 0.5) << every << " " << n;
+    }
+  }
+  EXPECT_EQ(65535, feeder_export::GifDelay(0, feeder_export::kMaxEvery));
+  // Far into a long export the arithmetic still holds.
+  EXPECT_EQ(2u, feeder_export::GifDelay(feeder_export::kMaxFrames - 1, 1) +
+                    feeder_export::GifDelay(feeder_export::kMaxFrames - 2, 1) - 3u);
+}
+
+std::string Text(float v) {
+  char buffer[32];
+  return std::string(buffer, feeder_export::FormatNumber(v, buffer));
+}
+std::string Text(double v) {
+  char buffer[32];
+  return std::string(buffer, feeder_export::FormatNumber(v, buffer));
+}
+
+TEST(ExportCsvNumbers, ShortestTextThatReadsBackAndPlainNanAndInfinity) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ("nan", Text(std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ("nan", Text(-std::numeric_limits<float>::quiet_NaN()));
+  EXPECT_EQ("nan", Text(-std::numeric_limits<double>::quiet_NaN()));
+  EXPECT_EQ("inf", Text(inf));
+  EXPECT_EQ("-inf", Text(-inf));
+  EXPECT_EQ("-inf", Text(-std::numeric_limits<double>::infinity()));
+  EXPECT_EQ("-0", Text(-0.0f));
+  EXPECT_EQ("0.1", Text(0.1f));
+  EXPECT_EQ("0.1", Text(0.1));
+  EXPECT_EQ("0.14", Text(0.14f));
+  EXPECT_EQ("0.14000000059604645", Text(static_cast<double>(0.14f)));
+  EXPECT_EQ("3.4028235e+38", Text(std::numeric_limits<float>::max()));
+  EXPECT_EQ("1e-45", Text(std::numeric_limits<float>::denorm_min()));
+  EXPECT_EQ("-1", Text(-1.0f));
+
+  std::mt19937 random(12345);
+  for (int i = 0; i < 100000; ++i) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    const float v = std::bit_cast<float>(bits);
+    if (std::isnan(v)) {
+      continue;
+    }
+    const std::string t = Text(v);
+    float back = 0.0f;
+    std::from_chars(t.data(), t.data() + t.size(), back);
+    ASSERT_EQ(bits, std::bit_cast<std::uint32_t>(back)) << t;
+  }
+}
+
+TEST(ExportCsvNumbers, LongestRowFitsItsBuffer) {
+  WaveModel m;
+  FramePhasors f;
+  const float longest = -1.17549435e-38f;  // "-1.1754944e-38"
+  for (float* field : {&m.incidentPhase, &m.reflectedPhase, &m.rotationSign, &m.reversalThreshold,
+                       &m.previousMagnitude}) {
+    *field = longest;
+  }
+  for (Phasor* p : {&f.incident, &f.reflected, &f.total, &f.standing, &f.traveling}) {
+    p->re = longest;
+    p->im = longest;
+  }
+  m.reversalArmed = 255;
+  f.magnitude = -2.2250738585072014e-308;
+  char row[feeder_export::kCsvRowCapacity];
+  const std::size_t n = feeder_export::FormatCsvRow(UINT64_MAX, m, f, row);
+  ASSERT_LT(n, sizeof row);
+  const std::string text(row, n);
+  std::string expected = "18446744073709551615";
+  for (int i = 0; i < 3; ++i) {
+    expected += ",-1.1754944e-38";  // the phases and the rotation sign
+  }
+  expected += ",255";
+  for (int i = 0; i < 12; ++i) {
+    expected += ",-1.1754944e-38";  // threshold, previous magnitude, ten components
+  }
+  expected += ",-2.2250738585072014e-308\n";
+  EXPECT_EQ(expected, text);
+}
+
+std::string Drain(int fd) {
+  std::string text;
+  char buffer[256];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
+  char line[128];
+  EXPECT_EQ("[############..................]  42%  frame 42 of 100",
+            std::string(line, feeder_export::FormatProgress(42, 100, line, sizeof line)));
+  EXPECT_EQ(
+      "[..............................]   0%  frame 1 of 1000000000000",
+      std::string(line, feeder_export::FormatProgress(1, 1'000'000'000'000, line, sizeof line)));
+  EXPECT_EQ("[##############################] 100%  frame 7 of 7",
+            std::string(line, feeder_export::FormatProgress(7, 7, line, sizeof line)));
+
+  struct Case {
+    bool enabled;
+    std::chrono::seconds delay;
+    bool shows;
+  };
+  for (const Case c :
+       {Case{true, std::chrono::seconds(0), true}, Case{true, std::chrono::seconds(3600), false},
+        Case{false, std::chrono::seconds(0), false}}) {
+    int ends[2];
+    ASSERT_EQ(0, ::pipe2(ends, O_NONBLOCK));
+    {
+      feeder_export::ProgressBar bar(c.enabled, ends[1], 10, c.delay);
+      bar.Update(5);
+      EXPECT_EQ(c.shows, bar.shown());
+      bar.Finish();
+      EXPECT_FALSE(bar.shown());
+    }
+    ::close(ends[1]);
+    const std::string written = Drain(ends[0]);
+    ::close(ends[0]);
+    if (c.shows) {
+      const std::string bar = "\r[###############...............]  50%  frame 5 of 10";
+      EXPECT_EQ(bar + "\r" + std::string(bar.size() - 1, ' ') + "\r", written);
+    } else {
+      EXPECT_EQ("", written);
+    }
+  }
+}
+
+long AllocationsOfAnExport(std::uint64_t frames) {
+  ScratchFolder folder;
+  Options o;
+  o.frames = frames;
+  o.pngPath = (folder / "a.png").string();
+  o.gifPath = (folder / "a.gif").string();
+  o.csvPath = (folder / "a.csv").string();
+  std::string error;
+  EXPECT_TRUE(o.direction.Parse("3-", error));
+  feeder_export::ExportEnvironment environment;
+  std::string message;
+  StartCountingAllocations();
+  const auto status = feeder_export::RunExport(o, environment, message);
+  const long allocations = StopCountingAllocations();
+  EXPECT_EQ(feeder_export::ExportStatus::Written, status) << message;
+  return allocations;
+}
+
+TEST(ExportAllocation, FramesAllocateNothing) {
+  const long few = AllocationsOfAnExport(16);
+  const long many = AllocationsOfAnExport(400);
+  EXPECT_EQ(few, many) << "allocations grow with the number of frames";
+}
+
+}  // namespace

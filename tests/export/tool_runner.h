@@ -1,0 +1,63 @@
+// Runs feeder-export as a child process in a folder of its own and collects what it did.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // The names of the entries directly inside, sorted (hidden temporary files included).
+  std::vector<std::string> Entries() const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ToolRun {
+  int status = -1;  // exit status, or -1 when the tool did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+struct ToolSetup {
+  std::filesystem::path folder;     // working folder of the tool
+  std::string stdoutPath;           // empty: captured; otherwise the standard output goes here
+  int stdoutFd = -1;                // when set, the standard output is this descriptor
+  std::uint64_t fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes; 0: none
+};
+
+// The tool working in `folder`, its output captured.
+inline ToolSetup At(const std::filesystem::path& folder, std::uint64_t fileSizeLimit = 0) {
+  ToolSetup setup;
+  setup.folder = folder;
+  setup.fileSizeLimit = fileSizeLimit;
+  return setup;
+}
+
+// Runs the tool to its end.
+ToolRun RunTool(const std::vector<std::string>& args, const ToolSetup& setup);
+
+// Starts the tool and returns at once; Finish waits for it.
+struct StartedTool {
+  pid_t pid = -1;
+  std::filesystem::path outPath;
+  std::filesystem::path errPath;
+  std::filesystem::path captureFolder;
+};
+StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& setup);
+ToolRun FinishTool(const StartedTool& started);
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, const std::string& contents);
