@@ -62,7 +62,12 @@ class ClipRegion {
   std::vector<RECT> rects_;
 };
 
-// Draws into a Bitmap, clipped to a ClipRegion (and the bitmap's bounds).
+// Draws into a Bitmap, clipped to a ClipRegion (and the bitmap's bounds). Lines follow
+// integer Bresenham steps and stop before their end pixel; a solid pen of width 2 or more adds
+// the pixel below (x-major lines) or to the right (y-major lines) of each step; a dotted pen is
+// one pixel wide, two on and two off from the line's first pixel, its gaps left untouched.
+// Clipping never moves a pixel, and any 32-bit endpoints cost only the visible length. Without
+// a selected pen, or with one that was deleted, LineTo only moves. (Details: raster_dc.cpp.)
 class RasterDC final : public CDC {
  public:
   RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
