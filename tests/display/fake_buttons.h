@@ -13,6 +13,7 @@ class FakeButtons final : public ButtonStates {
     for (int id : kWaveBoxIds) {
       checked_[id] = true;
     }
+    checked_[IDC_DIRECTION] = false;  // every box exists up front: Set never allocates
   }
   unsigned IsDlgButtonChecked(int id) const override {
     ++reads_;

@@ -28,7 +28,9 @@ inline GdiRecord Line(std::int32_t x, std::int32_t y, PenAttributes pen) {
 inline GdiRecord Pixel(std::int32_t x, std::int32_t y, PenAttributes pen) {
   return {GdiOp::SetPixel, x, y, RGB(0, 0, 0), pen};
 }
-inline GdiRecord Op(GdiOp op) { return {op, 0, 0, 0, PenAttributes{}}; }
+inline GdiRecord Op(GdiOp op) {
+  return {op, 0, 0, 0, PenAttributes{}};
+}
 inline GdiRecord Create(PenAttributes pen) {
   return {GdiOp::CreatePen, 0, 0, 0, pen};
 }
