@@ -6,16 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "float_bits.h"
+#include "initialised.h"
 #include "model/animation_clock.h"
 
 namespace {
-
-WaveModel Initialised() {
-  WaveModel m;
-  m.UpdateReversalThreshold();
-  m.ResetPhases();
-  return m;
-}
 
 // Both phasors at angle 0 with amplitudes 120 and 80: the magnitude of U is exactly 200.
 WaveModel Aligned(float threshold, float previous) {

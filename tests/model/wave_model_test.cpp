@@ -3,16 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "float_bits.h"
+#include "initialised.h"
 
 namespace {
-
-// The start of a run: the threshold from the defaults first, then the phases.
-WaveModel Initialised() {
-  WaveModel m;
-  m.UpdateReversalThreshold();
-  m.ResetPhases();
-  return m;
-}
 
 TEST(WaveModel, ProgramStartValues) {
   const WaveModel m;
