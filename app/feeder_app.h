@@ -4,6 +4,11 @@
 #include "dialog/feeder_dlg.h"
 #include "platform/window/winapp.h"
 
+// The program's application id, which start-up hands to the desktop. It must be the name the
+// desktop entry, icons and AppStream metainfo are installed under (data/ and the install rules in
+// cmake/Packaging.cmake); the dialog's accessibility tests check data/ has the entry by this name.
+inline constexpr const char* kFeederAppId = "io.github.feedermodel.Feeder";
+
 class CFeederApp : public CWinApp {
  public:
   // The program's state lives as long as the process; the application only lends it to the
@@ -13,6 +18,8 @@ class CFeederApp : public CWinApp {
 
   // Runs the main dialog and returns FALSE: the program ends when the dialog does.
   BOOL InitInstance() override;
+
+  const char* GetDesktopEntryId() const override { return kFeederAppId; }
 
   DECLARE_MESSAGE_MAP()
 

@@ -8,7 +8,11 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   InitApplicationLook(application);
   CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->InitInstance() != FALSE) {
+  if (app == nullptr) {
+    return 0;
+  }
+  InitApplicationIdentity(*app);
+  if (app->InitInstance() != FALSE) {
     // An application that keeps running after InitInstance is served by the toolkit's loop.
     QApplication::exec();
   }

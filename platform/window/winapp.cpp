@@ -117,6 +117,12 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
   return FALSE;
 }
 
+void InitApplicationIdentity(const CWinApp& app) {
+  if (const char* id = app.GetDesktopEntryId()) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(id));
+  }
+}
+
 void InitApplicationLook(QApplication& /*application*/) {
   // Our dialogs are laid out for this style's indicator and button margins.
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {

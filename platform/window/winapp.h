@@ -29,6 +29,11 @@ class CWinApp : public CCmdTarget {
 
   HICON LoadIcon(UINT resourceId) const;
 
+  // The id the program's desktop entry is installed under (reverse DNS: the entry's file name
+  // without ".desktop"). Desktops, Wayland ones above all, match the program's windows to its
+  // menu entry and icon by it. Null: the program has no desktop entry.
+  virtual const char* GetDesktopEntryId() const { return nullptr; }
+
   CWnd* m_pMainWnd = nullptr;
   std::string m_pszAppName;       // the application name (message box titles)
   std::string m_pszHelpFilePath;  // beside the executable, named after it, extension ".HLP"
@@ -56,3 +61,8 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
 // Sets the look every dialog of the layer is laid out for (widget style); the entry point calls
 // it, and so do tests that create their own QApplication.
 void InitApplicationLook(QApplication& application);
+
+// Gives the toolkit the application's desktop entry id (CWinApp::GetDesktopEntryId), if it has
+// one; the entry point calls it before InitInstance opens a window, since a window tells the
+// desktop the id when it is created.
+void InitApplicationIdentity(const CWinApp& app);
