@@ -1,5 +1,6 @@
 #include "dialog/feeder_dlg.h"
 
+#include "dialog/accessible_texts.h"
 #include "dialog/number_text.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
@@ -61,6 +62,7 @@ BOOL CFeederDlg::OnInitDialog() {
     CheckDlgButton(box, BST_CHECKED);
   }
   state_.model.ResetPhases();
+  SetFeederAccessibleTexts(*this);
   return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window/dialog_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -38,6 +40,26 @@ constexpr FaceChoice kDialogFaces[] = {
     {"Liberation Sans", 11},
     {"DejaVu Sans", 10},
 };
+
+// The stand-in of a picture the window paints, for assistive technology. It paints nothing and
+// fills no background, so the window's own paint shows through; the mouse goes through it to
+// the window and it never takes the focus. Not being opaque, it never clips the window's paint.
+class PaintedAreaWidget final : public QWidget {
+ public:
+  explicit PaintedAreaWidget(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAutoFillBackground(false);
+  }
+};
+
+// A plain widget is a "filler" to assistive technology, which screen readers pass over; the
+// stand-in is a picture (an image on the desktop's accessibility bus) with its name and
+// description.
+QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObject* object) {
+  auto* area = dynamic_cast<PaintedAreaWidget*>(object);
+  return area != nullptr ? new QAccessibleWidget(area, QAccessible::Graphic) : nullptr;
+}
 
 }  // namespace
 
@@ -253,6 +275,19 @@ QWidget* DialogWindow::FirstTabStop() const {
     }
   }
   return nullptr;
+}
+
+QWidget* DialogWindow::PaintedArea(bool create) {
+  if (paintedArea_ == nullptr && create) {
+    static const bool factoryInstalled = [] {
+      QAccessible::installFactory(&PaintedAreaAccessible);
+      return true;
+    }();
+    static_cast<void>(factoryInstalled);
+    paintedArea_ = new PaintedAreaWidget(this);
+    paintedArea_->show();
+  }
+  return paintedArea_;
 }
 
 bool DialogWindow::HandleDialogKey(QWidget* target, QKeyEvent* event) {

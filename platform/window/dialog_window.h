@@ -36,6 +36,9 @@ class DialogWindow final : public QWidget {
   int ControlId(const QWidget* widget) const;
   // The first control with a tab stop, in template order; null when there is none.
   QWidget* FirstTabStop() const;
+  // The stand-in that tells assistive technology about a picture the window paints; created
+  // when asked for with create, otherwise null until then.
+  QWidget* PaintedArea(bool create);
 
   // Set when a paint context was opened during the paint being handled.
   void MarkPaintContextOpened() { paintContextOpened_ = true; }
@@ -71,5 +74,6 @@ class DialogWindow final : public QWidget {
   QRegion pendingErase_;
   std::vector<ControlEntry> controls_;
   std::vector<TimerEntry> timers_;
+  QWidget* paintedArea_ = nullptr;  // a child: Qt deletes it with the window
   bool paintContextOpened_ = false;
 };

@@ -212,12 +212,50 @@ int CWnd::GetDlgItemText(int id, CString& text) const {
   return text.GetLength();
 }
 
+BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* description) {
+  QWidget* widget = GetDlgItemWidget(id);
+  if (widget == nullptr) {
+    return FALSE;
+  }
+  widget->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
+  if (description != nullptr) {
+    widget->setAccessibleDescription(QString::fromUtf8(description));
+  }
+  return TRUE;
+}
+
+BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
+                                        const char* description) {
+  if (window_ == nullptr) {
+    return FALSE;
+  }
+  const Bitmap& bitmap = window_->backBuffer();
+  // In 64 bits, so that any rectangle, however odd, is just clipped to the client area.
+  const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
+  const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
+  const std::int64_t right = std::min<std::int64_t>(rect.right, bitmap.width());
+  const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, bitmap.height());
+  if (right <= left || bottom <= top) {
+    return FALSE;
+  }
+  QWidget* area = window_->PaintedArea(true);
+  area->setGeometry(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                    static_cast<int>(bottom - top));
+  area->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
+  area->setAccessibleDescription(QString::fromUtf8(description != nullptr ? description : ""));
+  return TRUE;
+}
+
 QWidget* CWnd::GetSafeWidget() const {
   return window_.get();
 }
 
 QWidget* CWnd::GetDlgItemWidget(int id) const {
   return window_ != nullptr ? window_->Control(id) : nullptr;
+}
+
+QWidget* CWnd::GetPaintedAreaWidget() const {
+  return window_ != nullptr ? window_->PaintedArea(false) : nullptr;
 }
 
 int CWnd::GetDlgCtrlID(const QWidget* widget) const {

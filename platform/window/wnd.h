@@ -51,10 +51,24 @@ class CWnd : public CCmdTarget {
   // The control's whole text, however long; returns its length in bytes.
   int GetDlgItemText(int id, CString& text) const;
 
+  // Screen readers and other assistive technology take a control's caption as its name. A
+  // control whose caption does not say what it is (an edit field's caption is its text) is named
+  // here, and described unless description is null. Acts on the first control with the id;
+  // FALSE when there is none.
+  BOOL SetDlgItemAccessibleText(int id, const char* name, const char* description = nullptr);
+  // Makes a picture that the paint handler draws known to assistive technology: rect in the
+  // client area (clipped to it), a name and a description. A stand-in widget carries them; it
+  // takes no focus and no mouse input and paints nothing, so what shows there is still the
+  // paint handler's and nothing it does asks for a paint. A second call moves and renames the
+  // same area. FALSE without a window or when nothing of rect lies in the client area.
+  BOOL SetPaintedAreaAccessibleText(const RECT& rect, const char* name, const char* description);
+
   // The Qt widgets behind the window and its controls (null when absent), for the layer and
   // for tests that drive the window like a user.
   QWidget* GetSafeWidget() const;
   QWidget* GetDlgItemWidget(int id) const;
+  // The stand-in of the painted area, or null.
+  QWidget* GetPaintedAreaWidget() const;
   // The control id of a widget of this window, or 0.
   int GetDlgCtrlID(const QWidget* widget) const;
 
