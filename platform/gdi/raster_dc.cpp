@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/raster.h"
 
@@ -32,17 +33,34 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-// Below this step count every product of the stepping set-up (at most about 2 * n * n) fits
-// in 64 bits; longer lines, which only far-off endpoints give, take 128-bit arithmetic.
-constexpr std::int64_t kNarrowLimit = std::int64_t{1} << 30;
+struct QuotRem {
+  std::int64_t q;
+  std::int64_t r;
+};
 
-// floor((n * a + b) / den) for a non-negative numerator and den > 0, where a <= 2 * n + 1 and
-// |b| <= 2 * n.
-std::int64_t MulAddDiv(std::int64_t n, std::int64_t a, std::int64_t b, std::int64_t den) {
-  if (n < kNarrowLimit) {
-    return (n * a + b) / den;
+// floor(num / den) and the remainder, for num >= 0 and den > 0. Operands that fit in 32 bits,
+// as those of every line near the image do, take the 32-bit division: several times faster.
+QuotRem DivMod(std::int64_t num, std::int64_t den) {
+  const auto un = static_cast<std::uint64_t>(num);
+  const auto ud = static_cast<std::uint64_t>(den);
+  if (((un | ud) >> 32) == 0) {
+    const auto n32 = static_cast<std::uint32_t>(un);
+    const auto d32 = static_cast<std::uint32_t>(ud);
+    return {std::int64_t{n32 / d32}, std::int64_t{n32 % d32}};
   }
-  return static_cast<std::int64_t>((static_cast<Int128>(n) * a + b) / den);
+  return {num / den, num % den};
+}
+
+// floor((a * b + c) / den) and the remainder, for a non-negative numerator and den > 0 whose
+// quotient fits in 64 bits. The numerator takes 128 bits only when it does not fit in 64, which
+// only far-off endpoints give.
+QuotRem MulAddDivMod(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t den) {
+  std::int64_t num = 0;
+  if (!__builtin_mul_overflow(a, b, &num) && !__builtin_add_overflow(num, c, &num)) {
+    return DivMod(num, den);
+  }
+  const Int128 wide = static_cast<Int128>(a) * b + c;
+  return {static_cast<std::int64_t>(wide / den), static_cast<std::int64_t>(wide % den)};
 }
 
 // One line in major/minor terms.
@@ -67,33 +85,130 @@ struct Stepping {
   std::int64_t twoDm;
 };
 
-// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
-// Index arithmetic only: the index after the last step may lie outside and is never used.
-template <Stroke kStroke>
-void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t first,
-         std::int64_t last, const Stepping& s, std::uint32_t value) {
-  for (std::int64_t i = first; i <= last; ++i) {
-    if (kStroke != Stroke::kDotted || (i & 3) < 2) {
-      pixels[index] = value;
-    }
-    if (kStroke == Stroke::kWide) {
-      pixels[index + s.across] = value;
-    }
-    index += s.majorStep;
-    r += s.twoDm;
-    if (r >= s.twoN) {
-      r -= s.twoN;
-      index += s.minorStep;
+// Where step `first` of a line lies: its pixel index and the remainder of its error term.
+struct StepState {
+  std::int64_t index;
+  std::int64_t r;
+};
+
+StepState StateAt(const Line& line, std::int64_t first, const Stepping& s, std::int64_t width) {
+  // k(first) = floor((2 * first * dm + n) / 2n), and r its remainder.
+  QuotRem kr{0, line.n};
+  if (first > 0) {
+    kr = MulAddDivMod(2 * first, line.dm, line.n, s.twoN);
+  }
+  const std::int64_t a = line.a0 + line.sa * first;
+  const std::int64_t b = line.b0 + line.sb * kr.q;
+  const std::int64_t x = line.xMajor ? a : b;
+  const std::int64_t y = line.xMajor ? b : a;
+  return {y * width + x, kr.r};
+}
+
+// Paints the pixel (or pixels) of one step. The two pixels of a wide pen on a y-major line are
+// neighbours in memory, so one 8-byte store writes both.
+template <Stroke kStroke, bool kYMajor>
+inline void Put(std::uint32_t* pixels, std::int64_t index, std::int64_t across, std::uint64_t pair,
+                std::uint32_t value) {
+  if constexpr (kStroke == Stroke::kWide && kYMajor) {
+    std::memcpy(pixels + index, &pair, sizeof pair);
+  } else {
+    pixels[index] = value;
+    if constexpr (kStroke == Stroke::kWide) {
+      pixels[index + across] = value;
     }
   }
 }
 
-// Paints the steps of line (its minor coordinate shifted by minorOffset) that fall inside the
-// rectangle [left, right) x [top, bottom), which lies inside the bitmap.
-template <Stroke kStroke>
-void RunClipped(const Line& line, std::int64_t minorOffset, std::int64_t left, std::int64_t top,
-                std::int64_t right, std::int64_t bottom, const Stepping& s, Bitmap& bitmap,
-                std::uint32_t value) {
+// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
+// Index arithmetic only: the index after the last step may lie outside and is never used.
+template <Stroke kStroke, bool kYMajor>
+[[gnu::always_inline]] inline void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r,
+                                       std::int64_t first, std::int64_t last, const Stepping& s,
+                                       std::uint32_t value) {
+  // Locals, so that the loops keep them in registers: stores to pixels could alias s.
+  const std::int64_t majorStep = s.majorStep;
+  const std::int64_t minorStep = s.minorStep;
+  const std::int64_t across = s.across;
+  const std::int64_t twoN = s.twoN;
+  const std::int64_t twoDm = s.twoDm;
+  const std::uint64_t pair = (std::uint64_t{value} << 32) | value;
+  std::int64_t count = last - first + 1;
+  if (kStroke != Stroke::kDotted && count >= 16 && 4 * twoDm <= twoN) {
+    // Long runs between carries (lines near an axis): one division gives the length of each
+    // run, which is then painted without an error term.
+    for (;;) {
+      std::int64_t m = count;
+      if (twoDm > 0) {
+        m = std::min(m, DivMod(twoN - r + twoDm - 1, twoDm).q);
+      }
+      for (std::int64_t j = 0; j < m; ++j) {
+        Put<kStroke, kYMajor>(pixels, index, across, pair, value);
+        index += majorStep;
+      }
+      count -= m;
+      if (count == 0) {
+        return;
+      }
+      // The m-th step carried.
+      r += m * twoDm - twoN;
+      index += minorStep;
+    }
+  }
+  for (std::int64_t i = first; i <= last; ++i) {
+    if (kStroke != Stroke::kDotted || (i & 3) < 2) {
+      Put<kStroke, kYMajor>(pixels, index, across, pair, value);
+    }
+    index += majorStep;
+    r += twoDm;
+    if (r >= twoN) {
+      r -= twoN;
+      index += minorStep;
+    }
+  }
+}
+
+// Paints steps first .. last of line, starting at the given state; offset moves every pixel
+// (to the second strand of a wide pen).
+void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
+           std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t* pixels,
+           std::uint32_t value) {
+  const std::int64_t index = at.index + offset;
+  if (line.xMajor) {
+    switch (stroke) {
+      case Stroke::kThin:
+        Run<Stroke::kThin, false>(pixels, index, at.r, first, last, s, value);
+        break;
+      case Stroke::kWide:
+        Run<Stroke::kWide, false>(pixels, index, at.r, first, last, s, value);
+        break;
+      case Stroke::kDotted:
+        Run<Stroke::kDotted, false>(pixels, index, at.r, first, last, s, value);
+        break;
+    }
+  } else {
+    switch (stroke) {
+      case Stroke::kThin:
+        Run<Stroke::kThin, true>(pixels, index, at.r, first, last, s, value);
+        break;
+      case Stroke::kWide:
+        Run<Stroke::kWide, true>(pixels, index, at.r, first, last, s, value);
+        break;
+      case Stroke::kDotted:
+        Run<Stroke::kDotted, true>(pixels, index, at.r, first, last, s, value);
+        break;
+    }
+  }
+}
+
+// The steps first .. last of a line whose pixel, with its minor coordinate shifted by
+// minorOffset, lies inside the rectangle [left, right) x [top, bottom); empty when first > last.
+struct StepRange {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t left,
+                       std::int64_t top, std::int64_t right, std::int64_t bottom) {
   const std::int64_t aLo = line.xMajor ? left : top;
   const std::int64_t aHi = (line.xMajor ? right : bottom) - 1;
   const std::int64_t bLo = line.xMajor ? top : left;
@@ -101,6 +216,7 @@ void RunClipped(const Line& line, std::int64_t minorOffset, std::int64_t left, s
   const std::int64_t b0 = line.b0 + minorOffset;
   const std::int64_t n = line.n;
   const std::int64_t dm = line.dm;
+  constexpr StepRange kNone{0, -1};
 
   // Steps whose major coordinate lies inside.
   std::int64_t first = line.sa > 0 ? aLo - line.a0 : line.a0 - aHi;
@@ -108,7 +224,7 @@ void RunClipped(const Line& line, std::int64_t minorOffset, std::int64_t left, s
   first = std::max(first, std::int64_t{0});
   last = std::min(last, n - 1);
   if (first > last) {
-    return;
+    return kNone;
   }
   // Minor offsets k that lie inside, then the steps that have them (k(i) never decreases).
   std::int64_t kLo = line.sb > 0 ? bLo - b0 : b0 - bHi;
@@ -116,39 +232,64 @@ void RunClipped(const Line& line, std::int64_t minorOffset, std::int64_t left, s
   kLo = std::max(kLo, std::int64_t{0});
   kHi = std::min(kHi, dm);
   if (kLo > kHi) {
-    return;
+    return kNone;
   }
   if (kLo > 0) {
     // Smallest i with 2 * i * dm + n >= 2 * n * kLo.
-    first = std::max(first, MulAddDiv(n, 2 * kLo - 1, 2 * dm - 1, 2 * dm));
+    first = std::max(first, MulAddDivMod(n, 2 * kLo - 1, 2 * dm - 1, 2 * dm).q);
   }
   if (kHi < dm) {
     // Largest i with 2 * i * dm + n < 2 * n * (kHi + 1).
-    last = std::min(last, MulAddDiv(n, 2 * kHi + 1, -1, 2 * dm));
+    last = std::min(last, MulAddDivMod(n, 2 * kHi + 1, -1, 2 * dm).q);
   }
-  if (first > last) {
-    return;
-  }
+  return first > last ? kNone : StepRange{first, last};
+}
 
-  // Error term of the first visible step: k(first) and the remainder r of its division.
-  std::int64_t k = 0;
-  std::int64_t r = n;
-  if (first > 0) {
-    if (n < kNarrowLimit) {
-      const std::int64_t num = 2 * first * dm + n;
-      k = num / s.twoN;
-      r = num % s.twoN;
-    } else {
-      const Int128 num = static_cast<Int128>(2 * first) * dm + n;
-      k = static_cast<std::int64_t>(num / s.twoN);
-      r = static_cast<std::int64_t>(num % s.twoN);
+// Paints the parts of line that lie inside each rectangle of clip (and the bitmap).
+[[gnu::noinline]] void PaintClipped(Stroke stroke, const Line& line, const Stepping& s,
+                                    const ClipRegion& clip, Bitmap& bitmap, std::uint32_t value) {
+  const std::int64_t width = bitmap.width();
+  const std::int64_t height = bitmap.height();
+  std::uint32_t* const pixels = bitmap.data();
+  for (const RECT& rect : clip.rects()) {
+    const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
+    const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
+    const std::int64_t right = std::min<std::int64_t>(rect.right, width);
+    const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, height);
+    if (left >= right || top >= bottom) {
+      continue;
     }
+    const StepRange one = VisibleSteps(line, 0, left, top, right, bottom);
+    if (stroke != Stroke::kWide) {
+      if (one.first <= one.last) {
+        Paint(stroke, line, StateAt(line, one.first, s, width), 0, one.first, one.last, s, pixels,
+              value);
+      }
+      continue;
+    }
+    // The second pixel of each step is the same line moved one pixel across. Where both
+    // strands are visible they are painted in one pass; each strand's own ends apart.
+    const StepRange two = VisibleSteps(line, 1, left, top, right, bottom);
+    const std::int64_t bothFirst = std::max(one.first, two.first);
+    const std::int64_t bothLast = std::min(one.last, two.last);
+    const auto single = [&](std::int64_t first, std::int64_t last, std::int64_t offset) {
+      if (first <= last) {
+        Paint(Stroke::kThin, line, StateAt(line, first, s, width), offset, first, last, s, pixels,
+              value);
+      }
+    };
+    if (bothFirst > bothLast) {
+      single(one.first, one.last, 0);
+      single(two.first, two.last, s.across);
+      continue;
+    }
+    Paint(Stroke::kWide, line, StateAt(line, bothFirst, s, width), 0, bothFirst, bothLast, s,
+          pixels, value);
+    single(one.first, bothFirst - 1, 0);
+    single(bothLast + 1, one.last, 0);
+    single(two.first, bothFirst - 1, s.across);
+    single(bothLast + 1, two.last, s.across);
   }
-  const std::int64_t a = line.a0 + line.sa * first;
-  const std::int64_t b = b0 + line.sb * k;
-  const std::int64_t x = line.xMajor ? a : b;
-  const std::int64_t y = line.xMajor ? b : a;
-  Run<kStroke>(bitmap.data(), y * bitmap.width() + x, r, first, last, s, value);
 }
 
 }  // namespace
@@ -202,59 +343,50 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   s.twoN = 2 * line.n;
   s.twoDm = 2 * line.dm;
 
-  // The box that holds every pixel of the line (and its end pixel), for the common case of a
-  // line that lies wholly inside one clip rectangle.
+  // The box that holds every pixel of the line (and its end pixel). A line that lies wholly
+  // inside one clip rectangle, the common case, is painted whole: the other rectangles could
+  // only repeat its pixels.
   const std::int64_t boxLeft = std::min(x0, x1);
   const std::int64_t boxTop = std::min(y0, y1);
   const std::int64_t boxRight =
       std::max(x0, x1) + (stroke == Stroke::kWide && !line.xMajor ? 1 : 0);
   const std::int64_t boxBottom =
       std::max(y0, y1) + (stroke == Stroke::kWide && line.xMajor ? 1 : 0);
-
   for (const RECT& rect : clip_.rects()) {
-    const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
-    const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
-    const std::int64_t right = std::min<std::int64_t>(rect.right, width);
-    const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, height);
-    if (left >= right || top >= bottom) {
-      continue;
-    }
-    if (boxLeft >= left && boxTop >= top && boxRight < right && boxBottom < bottom) {
-      // Every pixel is inside: paint them all; other rectangles could only repeat them.
-      std::uint32_t* pixels = bitmap_.data();
+    if (boxLeft >= std::max<std::int64_t>(rect.left, 0) &&
+        boxTop >= std::max<std::int64_t>(rect.top, 0) &&
+        boxRight < std::min<std::int64_t>(rect.right, width) &&
+        boxBottom < std::min<std::int64_t>(rect.bottom, height)) {
+      std::uint32_t* const pixels = bitmap_.data();
       const std::int64_t start = y0 * width + x0;
+      const std::int64_t last = line.n - 1;
       switch (stroke) {
         case Stroke::kThin:
-          Run<Stroke::kThin>(pixels, start, line.n, 0, line.n - 1, s, value);
+          line.xMajor ? Run<Stroke::kThin, false>(pixels, start, line.n, 0, last, s, value)
+                      : Run<Stroke::kThin, true>(pixels, start, line.n, 0, last, s, value);
           break;
         case Stroke::kWide:
-          Run<Stroke::kWide>(pixels, start, line.n, 0, line.n - 1, s, value);
+          line.xMajor ? Run<Stroke::kWide, false>(pixels, start, line.n, 0, last, s, value)
+                      : Run<Stroke::kWide, true>(pixels, start, line.n, 0, last, s, value);
           break;
         case Stroke::kDotted:
-          Run<Stroke::kDotted>(pixels, start, line.n, 0, line.n - 1, s, value);
+          Run<Stroke::kDotted, false>(pixels, start, line.n, 0, last, s, value);
           break;
       }
       return;
     }
-    if (stroke == Stroke::kDotted) {
-      RunClipped<Stroke::kDotted>(line, 0, left, top, right, bottom, s, bitmap_, value);
-    } else {
-      RunClipped<Stroke::kThin>(line, 0, left, top, right, bottom, s, bitmap_, value);
-      if (stroke == Stroke::kWide) {
-        // The second pixel of each step is the same line moved one pixel across.
-        RunClipped<Stroke::kThin>(line, 1, left, top, right, bottom, s, bitmap_, value);
-      }
-    }
   }
+  PaintClipped(stroke, line, s, clip_, bitmap_, value);
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  if (x < 0 || y < 0 || x >= bitmap_.width() || y >= bitmap_.height()) {
+  const std::int32_t width = bitmap_.width();
+  if (x < 0 || y < 0 || x >= width || y >= bitmap_.height()) {
     return;
   }
   for (const RECT& r : clip_.rects()) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      bitmap_.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap_.width()) +
+      bitmap_.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                      static_cast<std::size_t>(x)] = PixelFromColour(colour);
       return;
     }
