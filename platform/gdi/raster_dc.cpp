@@ -33,6 +33,13 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
+// PixelFromColour in three instructions: 0x00BBGGRR byte-swapped is 0xRRGGBB00.
+std::uint32_t PixelOf(COLORREF colour) {
+  return 0xFF000000u | (__builtin_bswap32(colour) >> 8);
+}
+static_assert(PixelFromColour(RGB(1, 2, 3)) ==
+              (0xFF000000u | (__builtin_bswap32(RGB(1, 2, 3)) >> 8)));
+
 struct QuotRem {
   std::int64_t q;
   std::int64_t r;
@@ -333,7 +340,7 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   const Stroke stroke = pen_->style() == PS_DOT ? Stroke::kDotted
                         : pen_->width() >= 2    ? Stroke::kWide
                                                 : Stroke::kThin;
-  const std::uint32_t value = PixelFromColour(pen_->colour());
+  const std::uint32_t value = PixelOf(pen_->colour());
   const std::int64_t width = bitmap_.width();
   const std::int64_t height = bitmap_.height();
   Stepping s{};
@@ -387,7 +394,7 @@ void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
   for (const RECT& r : clip_.rects()) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
       bitmap_.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(x)] = PixelFromColour(colour);
+                     static_cast<std::size_t>(x)] = PixelOf(colour);
       return;
     }
   }
