@@ -14,6 +14,7 @@
 #include <QTimerEvent>
 #include <limits>
 
+#include "platform/window/edit_control.h"
 #include "platform/window/wnd.h"
 
 namespace {
@@ -127,7 +128,7 @@ void DialogWindow::CreateControl(const DialogItemTemplate& item) {
       widget = new QCheckBox(caption, this);
       break;
     case ControlKind::Edit: {
-      auto* edit = new QLineEdit(caption, this);
+      auto* edit = new EditControl(caption, this);
       // The whole text, however long: no 32767-character limit.
       edit->setMaxLength(std::numeric_limits<int>::max());
       edit->setFrame((item.style & WS_BORDER) != 0);
