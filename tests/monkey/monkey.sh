@@ -29,8 +29,10 @@
 #
 # Usage: monkey.sh path/to/feeder [seconds]. Environment: MONKEY_SECONDS (default 120),
 # MONKEY_SEED (default 6), MONKEY_RSS_GROWTH_KB (default 512), MONKEY_SANITIZED (1: the binary
-# is built with sanitizers). On failure the last actions are printed; the same seed and
-# duration replay the same actions. Exits 77 (skipped) only when there is no Xvfb.
+# is built with sanitizers), MONKEY_ACTIONS_LOG (a file to keep the list of actions in). On
+# failure the last actions are printed. The same seed gives the same sequence of actions; how
+# much of it fits in the time depends on the machine. Exits 77 (skipped) only when there is no
+# Xvfb.
 set -euo pipefail
 
 feeder=${1:?usage: monkey.sh path/to/feeder [seconds]}
@@ -49,6 +51,7 @@ work=$(mktemp -d)
 xvfb_pid=""
 feeder_pid=""
 cleanup() {
+  [ -z "${MONKEY_ACTIONS_LOG:-}" ] || cp "$work/actions.log" "$MONKEY_ACTIONS_LOG" 2>/dev/null || true
   [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -115,7 +118,6 @@ kinds=(exit button box box box box box box field field field box button)
 box_left=(0 0 146 146 146 146 146 499 0 0 0 38 0)
 box_top=(0 0 413 453 432 476 499 492 0 0 0 492 0)
 tab_stops=${#names[@]}
-pause=11
 first_field=8
 
 # What the dialog starts with: five wave boxes ticked, direction and pause clear, the fields
@@ -125,10 +127,19 @@ checked=("${start_checked[@]}")
 field_len=(0 0 0 0 0 0 0 0 3 2 4 0 0)
 focus=0 # the focus starts on Exit; -1: not known
 
-RANDOM=$seed
-pick() { echo $((RANDOM % $1)); }
+# The script's own generator, so that a seed replays the same actions whatever the shell:
+# pick N sets r to a number from 0 to N - 1. It runs in this shell, never in a subshell, so
+# that every draw moves the one sequence on.
+rng=$seed
+pick() {
+  rng=$(((rng * 1103515245 + 12345) % 2147483648))
+  r=$(((rng >> 8) % $1))
+}
 
-pause_a_little() { sleep "0.0$((RANDOM % 6 + 2))"; }
+pause_a_little() {
+  pick 6
+  sleep "0.0$((r + 2))"
+}
 
 click() { # control index
   local i=$1
@@ -166,19 +177,34 @@ special=("1e39" "-1e39" "0" "-0" "nan" "inf" "-inf" "0,14" "1,5e3" "  42" "   " 
   "." "-" "+" "1.5.3" "12abc" "-3.5e2" ".5" "5." "1e-50" "0x1p3" "3e38" "-3e38" "1e308"
   "99999999999999999999999999" "0.000000000000000000000000000000000000000000001")
 garbage_chars='abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,;:+-eE!?@#$%^&*()_=[]{}<>/\|~`"'"'"
-random_text() { # length
-  local n=$1 s="" k=${#garbage_chars}
+random_text() { # length: sets out
+  local n=$1 k=${#garbage_chars}
+  out=""
   for _ in $(seq "$n"); do
-    s+=${garbage_chars:RANDOM%k:1}
+    pick "$k"
+    out+=${garbage_chars:r:1}
   done
-  printf '%s' "$s"
 }
-random_number() {
-  case $(pick 4) in
-    0) printf '%d' $((RANDOM - 16384)) ;;
-    1) printf '%d.%d' $((RANDOM % 1000)) $((RANDOM % 1000)) ;;
-    2) printf '%d.%de%d' $((RANDOM % 10)) $((RANDOM % 100)) $((RANDOM % 80 - 40)) ;;
-    3) printf '%s%d' "$(random_text $((RANDOM % 3)))" $((RANDOM % 100)) ;;
+random_number() { # sets out
+  local a b c
+  pick 4
+  case $r in
+    0)
+      pick 32768
+      out=$((r - 16384))
+      ;;
+    1)
+      pick 1000 && a=$r && pick 1000
+      out="$a.$r"
+      ;;
+    2)
+      pick 10 && a=$r && pick 100 && b=$r && pick 80
+      out="$a.${b}e$((r - 40))"
+      ;;
+    3)
+      pick 3 && random_text "$r" && c=$out && pick 100
+      out="$c$r"
+      ;;
   esac
 }
 
@@ -189,15 +215,29 @@ type_text() { # text
 
 # Into a field: replace or add to its text.
 type_into_field() {
-  local i=$((first_field + $(pick 3))) text
+  local i text
+  pick 3
+  i=$((first_field + r))
   click "$i"
-  case $(pick 3) in
-    0) text=${special[$(pick ${#special[@]})]} ;;
-    1) text=$(random_number) ;;
-    2) text=$(random_text $((RANDOM % 40 + 1))) ;;
+  pick 3
+  case $r in
+    0)
+      pick ${#special[@]}
+      text=${special[$r]}
+      ;;
+    1)
+      random_number
+      text=$out
+      ;;
+    2)
+      pick 40
+      random_text $((r + 1))
+      text=$out
+      ;;
   esac
   # Adding to a text is bounded, so no field grows without limit.
-  if [ $(pick 3) -eq 0 ] && [ "${field_len[$i]}" -lt 200 ]; then
+  pick 3
+  if [ "$r" -eq 0 ] && [ "${field_len[$i]}" -lt 200 ]; then
     xdotool key End
     field_len[i]=$((field_len[i] + ${#text}))
     note "append to ${names[$i]}: '$text'"
@@ -215,9 +255,14 @@ type_into_field() {
 long_base_max=200
 long_doublings_max=6
 long_text_into_field() { # [field base-length doublings]: random when not given
-  local i=${1:-$((first_field + $(pick 3)))} base doublings
-  base=$(random_text "${2:-$((RANDOM % (long_base_max - 49) + 50))}")
-  doublings=${3:-$((RANDOM % (long_doublings_max - 2) + 3))}
+  local i base doublings
+  pick 3
+  i=${1:-$((first_field + r))}
+  pick $((long_base_max - 49))
+  random_text "${2:-$((r + 50))}"
+  base=$out
+  pick $((long_doublings_max - 2))
+  doublings=${3:-$((r + 3))}
   click "$i"
   xdotool key ctrl+a
   type_text "$base"
@@ -229,7 +274,9 @@ long_text_into_field() { # [field base-length doublings]: random when not given
 }
 
 backspaces() {
-  local n=$(($(pick 5) + 1)) keys=()
+  local n keys=()
+  pick 5
+  n=$((r + 1))
   [ "$focus" -ge "$first_field" ] && [ "$focus" -lt $((first_field + 3)) ] || return 0
   for _ in $(seq "$n"); do keys+=(BackSpace); done
   xdotool key --delay 5 "${keys[@]}"
@@ -238,17 +285,22 @@ backspaces() {
 }
 
 random_action() {
-  local r
-  r=$(pick 100)
-  if [ "$r" -lt 30 ]; then
-    click $((1 + $(pick $((tab_stops - 1)))))
-  elif [ "$r" -lt 45 ]; then
-    tab $(($(pick 3) + 1)) $(($(pick 4) == 0 ? -1 : 1))
-  elif [ "$r" -lt 60 ]; then
+  local kind count
+  pick 100
+  kind=$r
+  if [ "$kind" -lt 30 ]; then
+    pick $((tab_stops - 1))
+    click $((1 + r))
+  elif [ "$kind" -lt 45 ]; then
+    pick 3
+    count=$((r + 1))
+    pick 4
+    tab "$count" $((r == 0 ? -1 : 1))
+  elif [ "$kind" -lt 60 ]; then
     space
-  elif [ "$r" -lt 85 ]; then
+  elif [ "$kind" -lt 85 ]; then
     type_into_field
-  elif [ "$r" -lt 90 ]; then
+  elif [ "$kind" -lt 90 ]; then
     long_text_into_field
   else
     backspaces
@@ -334,7 +386,8 @@ done
 for i in 0 1 2; do
   click $((first_field + i))
   xdotool key ctrl+a
-  type_text "${special[$i]} $(random_text 20)"
+  random_text 20
+  type_text "${special[$i]} $out"
   field_len[first_field + i]=$((${#special[$i]} + 21))
 done
 tab 2 1
