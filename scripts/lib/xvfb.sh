@@ -1,0 +1,23 @@
+# Shared by the scripts that run the real program on a virtual X display. Source it, then call
+#   start_xvfb WORKDIR || exit 1
+# It starts Xvfb on a display number of the server's own choosing (so parallel runs never
+# collide), sets xvfb_pid and exports DISPLAY, and makes Qt use that display in a plain locale.
+start_xvfb() {
+  local work=$1
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec 3>&-
+  local _
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  if ! [ -s "$work/display" ]; then
+    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
+    return 1
+  fi
+  export DISPLAY=":$(head -n1 "$work/display")"
+  unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+  export LC_ALL=C.UTF-8
+}
