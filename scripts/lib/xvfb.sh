@@ -21,3 +21,18 @@ start_xvfb() {
   unset QT_QPA_PLATFORM QT_SCALE_FACTOR
   export LC_ALL=C.UTF-8
 }
+
+# Waits up to TENTHS tenths of a second for the child PID to end, as after the key that closes
+# the program. Sets exit_status to its exit status, or to "" when it is still running.
+wait_for_exit() {
+  local pid=$1 tenths=$2 _
+  exit_status=""
+  for _ in $(seq "$tenths"); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      exit_status=0
+      wait "$pid" || exit_status=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+}

@@ -1,40 +1,12 @@
 // A frame allocates nothing: every operator new in this test program is counted while a
 // frame runs.
-#include <cstdlib>
-#include <new>
-
 #include <gtest/gtest.h>
 
 #include "display/frame.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster.h"
-
-namespace {
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (counting) {
-    ++allocations;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-// The replacement pair allocates with malloc and frees with free; GCC cannot see that the two
-// belong together once the operators are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -59,8 +31,7 @@ long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames)
   FakeButtons buttons;
   device.SetClip({0, 0, 626, 556});
   PaintFrame(device, model, history, buttons);
-  allocations = 0;
-  counting = true;
+  StartCountingAllocations();
   for (long frame = 1; frame < frames; ++frame) {
     AdvancePhases(model);
     device.SetClip({0, 0, 600, 400});
@@ -70,7 +41,7 @@ long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames)
       buttons.Set(IDC_DIRECTION, (frame / 4096) % 2 == 1);  // let the rule arm and fire too
     }
   }
-  counting = false;
+  const long allocations = StopCountingAllocations();
   EXPECT_EQ(0, device.livePens());
   return allocations;
 }

@@ -92,17 +92,8 @@ echo "after Ur = 0: no reflected phasor in the diagram"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The window goes away on the key press, so the key release may find no window.
 xdotool key --window "$window" Escape 2>/dev/null || true
-status=""
-for _ in $(seq 100); do
-  if ! kill -0 "$feeder_pid" 2>/dev/null; then
-    set +e
-    wait "$feeder_pid"
-    status=$?
-    set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_for_exit "$feeder_pid" 100
+status=$exit_status
 feeder_pid_done=$feeder_pid
 feeder_pid=""
 [ -n "$status" ] || { kill "$feeder_pid_done"; fail "Escape did not end the program"; }

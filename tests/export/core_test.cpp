@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tool_runner.h"
 #include "tools/export/csv.h"
 #include "tools/export/export.h"

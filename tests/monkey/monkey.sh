@@ -497,17 +497,8 @@ echo "the window answers: caption read back, a click and Space toggled a box bot
 # Escape ends the program with status 0. The window goes away on the key press, so the key
 # release may find no window.
 xdotool key Escape 2>/dev/null || true
-status=""
-for _ in $(seq 300); do
-  if ! kill -0 "$feeder_pid" 2>/dev/null; then
-    set +e
-    wait "$feeder_pid"
-    status=$?
-    set -e
-    break
-  fi
-  sleep 0.1
-done
+wait_for_exit "$feeder_pid" 300
+status=$exit_status
 [ -n "$status" ] || fail "Escape did not end the program"
 feeder_pid=""
 [ "$status" -eq 0 ] || fail "exit status $status"

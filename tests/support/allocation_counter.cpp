@@ -1,6 +1,6 @@
 // The replacement of the global operator new lives alone in this file, so that no caller is
 // inlined against the malloc and free behind it.
-#include "allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 
 #include <cstdlib>
 #include <new>
