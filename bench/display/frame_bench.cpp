@@ -42,7 +42,8 @@ void TimerFrames(benchmark::State& state, Device& device, float incident, float 
 }
 
 void Raster(benchmark::State& state, float incident, float reflected) {
-  Bitmap bitmap(626, 556);
+  // Made with the dialog background, as the window's back buffer is.
+  Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
   RasterDevice device(bitmap);
   TimerFrames(state, device, incident, reflected);
   benchmark::DoNotOptimize(bitmap.data());

@@ -1,5 +1,6 @@
 // The pixel image and the clip region of the software raster surface.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,25 +33,113 @@ void Bitmap::SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value) 
   }
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(x)] = value;
+  MarkPixel(x, y);
 }
 
-void Bitmap::Fill(const RECT& rect, COLORREF colour) {
-  const std::int32_t left = std::max(rect.left, std::int32_t{0});
-  const std::int32_t top = std::max(rect.top, std::int32_t{0});
-  const std::int32_t right = std::min(rect.right, width_);
-  const std::int32_t bottom = std::min(rect.bottom, height_);
-  if (left >= right || top >= bottom) {
-    return;
+std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    return 0;
   }
+  return tiles_[static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
+                static_cast<std::size_t>(x / kTileWidth)];
+}
+
+bool Bitmap::SpanOf(const RECT& rect, Span& span) const {
+  span.left = std::max(rect.left, std::int32_t{0});
+  span.top = std::max(rect.top, std::int32_t{0});
+  span.right = std::min(rect.right, width_);
+  span.bottom = std::min(rect.bottom, height_);
+  if (span.left >= span.right || span.top >= span.bottom) {
+    return false;
+  }
+  span.tileLeft = span.left / kTileWidth;
+  span.tileTop = span.top / kTileHeight;
+  span.tileRight = (span.right - 1) / kTileWidth + 1;
+  span.tileBottom = (span.bottom - 1) / kTileHeight + 1;
+  return true;
+}
+
+void Bitmap::FillRows(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                      std::uint32_t value) {
   const std::size_t stride = static_cast<std::size_t>(width_);
   const std::size_t count = static_cast<std::size_t>(right - left);
   std::uint32_t* const first =
       pixels_.data() + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-  std::fill_n(first, count, PixelFromColour(colour));
-  // The other rows are copies of the first: the library's block copy is faster than a fill loop.
+  std::fill_n(first, count, value);
   std::uint32_t* row = first + stride;
+  if (count >= 64) {
+    // Long rows are copies of the first: the library's block copy beats a fill loop there.
+    for (std::int32_t y = top + 1; y < bottom; ++y, row += stride) {
+      std::memcpy(row, first, count * sizeof(std::uint32_t));
+    }
+    return;
+  }
   for (std::int32_t y = top + 1; y < bottom; ++y, row += stride) {
-    std::memcpy(row, first, count * sizeof(std::uint32_t));
+    std::fill_n(row, count, value);
+  }
+}
+
+void Bitmap::Fill(const RECT& rect, COLORREF colour) {
+  Span span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  const std::uint32_t value = PixelFromColour(colour);
+  if (value != background_) {
+    FillRows(span.left, span.top, span.right, span.bottom, value);
+    if (span.left == 0 && span.top == 0 && span.right == width_ && span.bottom == height_) {
+      // The whole image is now of the new colour: it becomes the background.
+      background_ = value;
+      std::fill(tiles_.begin(), tiles_.end(), kUnsent);
+    } else {
+      MarkDrawn(span.left, span.top, span.right, span.bottom);
+    }
+    return;
+  }
+  // With the background colour only marked tiles can change, and each is filled by itself. A
+  // tile that lies wholly inside rect then holds only the background; the tiles at the edges of
+  // rect are filled where they meet it and stay marked.
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
+    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
+    const std::int32_t rowTop = ty * kTileHeight;
+    const std::int32_t top = std::max(rowTop, span.top);
+    const std::int32_t bottom = std::min(rowTop + kTileHeight, span.bottom);
+    const bool rowWhole = top == rowTop && bottom == rowTop + kTileHeight;
+    const bool rowInside = top == rowTop && bottom == std::min(rowTop + kTileHeight, height_);
+    for (std::int32_t group = span.tileLeft & ~7; group < span.tileRight; group += 8) {
+      // The marked tiles of the next eight, one bit per tile, those outside rect left out.
+      std::uint64_t word = 0;
+      std::memcpy(&word, row + group, sizeof word);
+      if (group < span.tileLeft) {
+        word &= ~std::uint64_t{0} << (8 * (span.tileLeft - group));
+      }
+      if (span.tileRight - group < 8) {
+        word &= ~std::uint64_t{0} >> (8 * (8 - (span.tileRight - group)));
+      }
+      word &= 0x0101010101010101u * kMarked;
+      while (word != 0) {
+        const std::int32_t tx = group + __builtin_ctzll(word) / 8;
+        word &= word - 1;
+        const std::int32_t tileLeft = tx * kTileWidth;
+        const std::int32_t tileRight = std::min(tileLeft + kTileWidth, width_);
+        const std::int32_t left = std::max(tileLeft, span.left);
+        const std::int32_t right = std::min(tileRight, span.right);
+        if (rowWhole && left == tileLeft && right == tileLeft + kTileWidth) {
+          std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(rowTop) * stride +
+                             static_cast<std::size_t>(tileLeft);
+          for (std::int32_t y = 0; y < kTileHeight; ++y, p += stride) {
+            for (std::int32_t x = 0; x < kTileWidth; ++x) {
+              p[x] = value;
+            }
+          }
+        } else {
+          FillRows(left, top, right, bottom, value);
+        }
+        const bool inside = rowInside && left == tileLeft && right == tileRight;
+        row[tx] = inside ? kUnsent : kMarked | kUnsent;
+      }
+    }
   }
 }
 
@@ -64,7 +153,55 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   }
   width_ = width;
   height_ = height;
-  pixels_.assign(PixelCount(width, height), PixelFromColour(fill));
+  background_ = PixelFromColour(fill);
+  pixels_.assign(PixelCount(width, height), background_);
+  // Rows of the grid are whole 8-byte words, so that they can be read eight tiles at a time.
+  tileStride_ = (static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth) + 7) / 8 * 8;
+  tiles_.assign(tileStride_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
+                kUnsent);
+}
+
+// The tile grid is read and written eight tiles at a time, lowest address in the lowest byte.
+static_assert(std::endian::native == std::endian::little);
+
+void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                       std::size_t tileBottom) {
+  // Eight tiles per load and store, at aligned words of the padded grid rows: boxes drawn one
+  // after another overlap, and a word read back whole right after it was written is fast.
+  constexpr std::uint64_t kBoth = 0x0303030303030303u;
+  const std::size_t firstWord = tileLeft / 8;
+  const std::size_t lastWord = (tileRight - 1) / 8;
+  const std::uint64_t firstMask = ~std::uint64_t{0} << (8 * (tileLeft % 8));
+  const std::uint64_t lastMask = ~std::uint64_t{0} >> (8 * (7 - (tileRight - 1) % 8));
+  for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
+    std::uint8_t* const row = tiles_.data() + ty * tileStride_;
+    for (std::size_t w = firstWord; w <= lastWord; ++w) {
+      std::uint64_t mask = kBoth;
+      if (w == firstWord) {
+        mask &= firstMask;
+      }
+      if (w == lastWord) {
+        mask &= lastMask;
+      }
+      std::uint64_t word = 0;
+      std::memcpy(&word, row + 8 * w, sizeof word);
+      word |= mask;
+      std::memcpy(row + 8 * w, &word, sizeof word);
+    }
+  }
+}
+
+void Bitmap::MarkUnsent(const RECT& rect) {
+  Span span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
+    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
+    for (std::int32_t tx = span.tileLeft; tx < span.tileRight; ++tx) {
+      row[tx] = static_cast<std::uint8_t>(row[tx] | kUnsent);
+    }
+  }
 }
 
 void ClipRegion::Add(const RECT& rect) {

@@ -3,6 +3,7 @@
 // QImage (format RGB32) without copying.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,15 +22,32 @@ constexpr COLORREF ColourFromPixel(std::uint32_t p) {
 
 // A 32-bit image: row-major, no padding between rows, so a QImage of format RGB32 can wrap
 // data() directly. A size with a side of zero or less is the empty image (0 x 0).
+//
+// The image also keeps track of where it changed, per tile of kTileWidth x kTileHeight pixels,
+// so that the two per-frame costs that would otherwise touch every pixel of the drawing area,
+// the background erase and the copy to the screen, touch only the tiles that a frame drew in:
+//  - a tile is marked when it may hold a pixel other than the background value, the colour the
+//    whole image was last filled with (on construction, Resize or a Fill of the whole image).
+//    A Fill with the background colour skips unmarked tiles: they hold nothing else already.
+//  - a tile is unsent when its pixels may have changed since TakeUnsent last handed it out to
+//    whoever keeps a copy of the image.
+// Every write through this class, or through a RasterDC, keeps both up to date. A write through
+// the non-const data() cannot be followed, so asking for it marks the whole image.
 class Bitmap {
  public:
+  static constexpr std::int32_t kTileWidth = 8;
+  static constexpr std::int32_t kTileHeight = 4;
+
   Bitmap() = default;
   Bitmap(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
 
   std::int32_t width() const { return width_; }
   std::int32_t height() const { return height_; }
   std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
-  std::uint32_t* data() { return pixels_.data(); }
+  std::uint32_t* data() {
+    MarkDrawn(0, 0, width_, height_);
+    return pixels_.data();
+  }
   const std::uint32_t* data() const { return pixels_.data(); }
 
   // Out-of-range reads give 0, out-of-range writes do nothing.
@@ -42,11 +60,103 @@ class Bitmap {
   // nothing, so the pixels stay as the last paint left them.
   void Resize(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
 
+  // Records that pixels in [left, right) x [top, bottom) may have been written; any part
+  // outside the image is ignored. Inline: every line drawn calls it.
+  void MarkDrawn(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, width_);
+    bottom = std::min<std::int64_t>(bottom, height_);
+    if (left < right && top < bottom) {
+      MarkTiles(static_cast<std::size_t>(left / kTileWidth),
+                static_cast<std::size_t>(top / kTileHeight),
+                static_cast<std::size_t>((right - 1) / kTileWidth + 1),
+                static_cast<std::size_t>((bottom - 1) / kTileHeight + 1));
+    }
+  }
+  // Makes the tiles that meet rect unsent again, as when the copy kept of them was lost.
+  void MarkUnsent(const RECT& rect);
+  // Calls copy(RECT) for the parts of rect (limited to the image) whose pixels a copy of the
+  // image may lack: its unsent tiles, or all of it when everything is set. Tiles that lie wholly
+  // inside rect count as sent afterwards; a tile only partly inside stays unsent, since its
+  // other part was not handed out. Each RECT covers one row of tiles at most.
+  template <typename Copy>
+  void TakeUnsent(const RECT& rect, bool everything, Copy&& copy);
+
+  bool IsMarked(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kMarked) != 0; }
+  bool IsUnsent(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kUnsent) != 0; }
+
  private:
+  friend class RasterDC;
+
+  static constexpr std::uint8_t kMarked = 1;
+  static constexpr std::uint8_t kUnsent = 2;
+
+  // The pixels, for the drawing code, which reports what it writes through MarkDrawn.
+  std::uint32_t* pixels() { return pixels_.data(); }
+  std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
+  // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
+  void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                 std::size_t tileBottom);
+  void MarkPixel(std::int32_t x, std::int32_t y) {
+    tiles_[static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
+           static_cast<std::size_t>(x / kTileWidth)] = kMarked | kUnsent;
+  }
+  // The tiles that meet the part of rect inside the image, and that part, in pixels; false
+  // when it is empty.
+  struct Span {
+    std::int32_t left, top, right, bottom;                  // pixels
+    std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // tiles, exclusive ends
+  };
+  bool SpanOf(const RECT& rect, Span& span) const;
+  void FillRows(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                std::uint32_t value);
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
+  std::size_t tileStride_ = 0;  // bytes per row of tiles, a multiple of 8
+  std::uint32_t background_ = 0;
   std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> tiles_;
 };
+
+template <typename Copy>
+void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
+  Span span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
+    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
+    const std::int32_t rowTop = ty * kTileHeight;
+    const std::int32_t top = std::max(rowTop, span.top);
+    const std::int32_t bottom = std::min(rowTop + kTileHeight, span.bottom);
+    const bool rowInside = top == rowTop && bottom == std::min(rowTop + kTileHeight, height_);
+    std::int32_t tx = span.tileLeft;
+    while (tx < span.tileRight) {
+      if (!everything && (row[tx] & kUnsent) == 0) {
+        ++tx;
+        continue;
+      }
+      const std::int32_t runStart = tx;
+      while (tx < span.tileRight && (everything || (row[tx] & kUnsent) != 0)) {
+        ++tx;
+      }
+      const std::int32_t left = std::max(runStart * kTileWidth, span.left);
+      const std::int32_t right = std::min(tx * kTileWidth, span.right);
+      copy(RECT{left, top, right, bottom});
+      if (rowInside) {
+        for (std::int32_t t = runStart; t < tx; ++t) {
+          const std::int32_t tileLeft = t * kTileWidth;
+          const std::int32_t tileRight = std::min(tileLeft + kTileWidth, width_);
+          if (tileLeft >= span.left && tileRight <= span.right) {
+            row[t] = static_cast<std::uint8_t>(row[t] & ~kUnsent);
+          }
+        }
+      }
+    }
+  }
+}
 
 // The area a paint may change: a union of rectangles. Whoever draws through it also limits it
 // to the image, so a rectangle may reach beyond the image's edges.

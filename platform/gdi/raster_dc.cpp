@@ -96,6 +96,7 @@ struct Stepping {
 struct StepState {
   std::int64_t index;
   std::int64_t r;
+  std::int64_t k;  // the minor offset
 };
 
 StepState StateAt(const Line& line, std::int64_t first, const Stepping& s, std::int64_t width) {
@@ -108,7 +109,55 @@ StepState StateAt(const Line& line, std::int64_t first, const Stepping& s, std::
   const std::int64_t b = line.b0 + line.sb * kr.q;
   const std::int64_t x = line.xMajor ? a : b;
   const std::int64_t y = line.xMajor ? b : a;
-  return {y * width + x, kr.r};
+  return {y * width + x, kr.r, kr.q};
+}
+
+// Tells the bitmap where steps first .. last of a line paint, the first of them at minor offset
+// k with error remainder r (as in StepState), with one pixel more across when across is set
+// (the second pixel of a wide pen, or the line moved across). The line is monotone, so the end
+// pixels of a run of steps bound it. A line that stays near one axis is one box; a steeper one
+// is cut into runs of 16 steps, so that a diagonal does not mark the square it spans.
+void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_t last,
+               std::int64_t k, std::int64_t r, bool across) {
+  const std::int64_t extra = across ? 1 : 0;
+  const std::int64_t twoN = 2 * line.n;
+  const std::int64_t twoDm = 2 * line.dm;
+  const auto mark = [&](std::int64_t i, std::int64_t j, std::int64_t kFrom, std::int64_t kTo) {
+    const std::int64_t aFrom = line.a0 + line.sa * i;
+    const std::int64_t aTo = line.a0 + line.sa * j;
+    const std::int64_t bFrom = line.b0 + line.sb * kFrom;
+    const std::int64_t bTo = line.b0 + line.sb * kTo;
+    const std::int64_t aLo = std::min(aFrom, aTo);
+    const std::int64_t aHi = std::max(aFrom, aTo) + 1;
+    const std::int64_t bLo = std::min(bFrom, bTo);
+    const std::int64_t bHi = std::max(bFrom, bTo) + 1;
+    if (line.xMajor) {
+      bitmap.MarkDrawn(aLo, bLo, aHi, bHi + extra);
+    } else {
+      bitmap.MarkDrawn(bLo, aLo, bHi + extra, aHi);
+    }
+  };
+  constexpr std::int64_t kChunk = 16;
+  const std::int64_t steps = last - first;
+  // Lines within about 1 in 16 of an axis: the whole range at once, no division.
+  if (steps < kChunk || kChunk * twoDm <= twoN) {
+    const std::int64_t kLast = k + MulAddDivMod(steps, twoDm, r, twoN).q;
+    mark(first, last, k, kLast);
+    return;
+  }
+  // Each run of kChunk steps moves k by q, plus one when the remainder carries.
+  const QuotRem perChunk = DivMod(kChunk * twoDm, twoN);
+  for (std::int64_t i = first; i <= last; i += kChunk) {
+    std::int64_t kNext = k + perChunk.q;
+    r += perChunk.r;
+    if (r >= twoN) {
+      r -= twoN;
+      ++kNext;
+    }
+    // kNext is the offset of step i + kChunk, which bounds every step of this run.
+    mark(i, std::min(i + kChunk - 1, last), k, kNext);
+    k = kNext;
+  }
 }
 
 // Paints the pixel (or pixels) of one step. The two pixels of a wide pen on a y-major line are
@@ -178,7 +227,8 @@ template <Stroke kStroke, bool kYMajor>
 // (to the second strand of a wide pen).
 void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
            std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t* pixels,
-           std::uint32_t value) {
+           Bitmap& bitmap, std::uint32_t value) {
+  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide || offset != 0);
   const std::int64_t index = at.index + offset;
   if (line.xMajor) {
     switch (stroke) {
@@ -254,10 +304,10 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
 
 // Paints the parts of line that lie inside each rectangle of clip (and the bitmap).
 [[gnu::noinline]] void PaintClipped(Stroke stroke, const Line& line, const Stepping& s,
-                                    const ClipRegion& clip, Bitmap& bitmap, std::uint32_t value) {
+                                    const ClipRegion& clip, Bitmap& bitmap,
+                                    std::uint32_t* const pixels, std::uint32_t value) {
   const std::int64_t width = bitmap.width();
   const std::int64_t height = bitmap.height();
-  std::uint32_t* const pixels = bitmap.data();
   for (const RECT& rect : clip.rects()) {
     const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
     const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
@@ -270,7 +320,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
     if (stroke != Stroke::kWide) {
       if (one.first <= one.last) {
         Paint(stroke, line, StateAt(line, one.first, s, width), 0, one.first, one.last, s, pixels,
-              value);
+              bitmap, value);
       }
       continue;
     }
@@ -282,7 +332,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
     const auto single = [&](std::int64_t first, std::int64_t last, std::int64_t offset) {
       if (first <= last) {
         Paint(Stroke::kThin, line, StateAt(line, first, s, width), offset, first, last, s, pixels,
-              value);
+              bitmap, value);
       }
     };
     if (bothFirst > bothLast) {
@@ -291,7 +341,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
       continue;
     }
     Paint(Stroke::kWide, line, StateAt(line, bothFirst, s, width), 0, bothFirst, bothLast, s,
-          pixels, value);
+          pixels, bitmap, value);
     single(one.first, bothFirst - 1, 0);
     single(bothLast + 1, one.last, 0);
     single(two.first, bothFirst - 1, s.across);
@@ -364,9 +414,14 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
         boxTop >= std::max<std::int64_t>(rect.top, 0) &&
         boxRight < std::min<std::int64_t>(rect.right, width) &&
         boxBottom < std::min<std::int64_t>(rect.bottom, height)) {
-      std::uint32_t* const pixels = bitmap_.data();
+      std::uint32_t* const pixels = bitmap_.pixels();
       const std::int64_t start = y0 * width + x0;
       const std::int64_t last = line.n - 1;
+      if (line.n <= 16) {
+        bitmap_.MarkDrawn(boxLeft, boxTop, boxRight + 1, boxBottom + 1);
+      } else {
+        MarkSteps(bitmap_, line, 0, last, 0, line.n, stroke == Stroke::kWide);
+      }
       switch (stroke) {
         case Stroke::kThin:
           line.xMajor ? Run<Stroke::kThin, false>(pixels, start, line.n, 0, last, s, value)
@@ -383,7 +438,7 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
       return;
     }
   }
-  PaintClipped(stroke, line, s, clip_, bitmap_, value);
+  PaintClipped(stroke, line, s, clip_, bitmap_, bitmap_.pixels(), value);
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
@@ -393,8 +448,9 @@ void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
   }
   for (const RECT& r : clip_.rects()) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-      bitmap_.data()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(x)] = PixelOf(colour);
+      bitmap_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x)] = PixelOf(colour);
+      bitmap_.MarkPixel(x, y);
       return;
     }
   }

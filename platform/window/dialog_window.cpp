@@ -8,11 +8,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimerEvent>
+#include <QWindow>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/window/edit_control.h"
 #include "platform/window/wnd.h"
@@ -184,6 +190,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   // What the window system exposed by itself is always erased; of what we asked for, the
   // parts asked for with erase.
   const QRegion erase = (pendingErase_ | (region - pending_)) & region;
+  const QRegion requested = region & pending_;
   pending_ -= region;
   pendingErase_ -= region;
 
@@ -204,10 +211,67 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   paintContextOpened_ = false;
 
   QPainter painter(this);
-  // At a device pixel ratio above 1 each image pixel becomes a sharp block.
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  QImage* const target = DirectTarget(painter);
+  if (target == nullptr) {
+    // At a device pixel ratio above 1 each image pixel becomes a sharp block.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect& r : region) {
+      painter.drawImage(r, image_, r);
+    }
+    copiedTo_ = CopyTarget{};
+    return;
+  }
+  CopyToTarget(*target, region, requested);
+}
+
+QImage* DialogWindow::DirectTarget(QPainter& painter) const {
+  QPaintEngine* const engine = painter.paintEngine();
+  QPaintDevice* const device = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image ||
+      !painter.deviceTransform().isIdentity()) {
+    return nullptr;
+  }
+  auto* const image = static_cast<QImage*>(device);
+  const QImage::Format format = image->format();
+  const bool sameLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied;
+  if (!sameLayout || image->devicePixelRatio() != 1.0 || image->width() < bitmap_.width() ||
+      image->height() < bitmap_.height()) {
+    return nullptr;
+  }
+  return image;
+}
+
+void DialogWindow::CopyToTarget(QImage& target, const QRegion& region, const QRegion& requested) {
+  // Our pixels are opaque (alpha 0xFF), the same words in all three layouts DirectTarget takes.
+  // The non-const bits() detaches exactly as Qt's own painting of the image does.
+  uchar* const bits = target.bits();
+  const auto bytesPerLine = static_cast<std::size_t>(target.bytesPerLine());
+  const CopyTarget now{bits, target.width(), target.height(), bytesPerLine};
+  // Only the tiles that changed since the last copy need copying when the image is the one
+  // copied into last time and still holds those pixels: when this paint is one we asked for
+  // (Qt's own repaints, of a new backing store, an expose or a control that moved off, add
+  // parts of their own), and Qt did not clear it first, as it does for a window that is
+  // translucent. (An opaque window's backing store may still use a format with alpha.)
+  const QWindow* const handle = windowHandle();
+  const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
+                           (handle != nullptr && handle->format().hasAlpha());
+  const bool changesOnly = now == copiedTo_ && !translucent && (region - requested).isEmpty();
+  copiedTo_ = now;
+  const std::uint32_t* const source = std::as_const(bitmap_).data();
+  const auto sourceStride = static_cast<std::size_t>(bitmap_.width());
+  const auto copy = [&](const RECT& r) {
+    const auto count = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
+    for (std::int32_t y = r.top; y < r.bottom; ++y) {
+      std::memcpy(
+          bits + static_cast<std::size_t>(y) * bytesPerLine +
+              static_cast<std::size_t>(r.left) * sizeof(std::uint32_t),
+          source + static_cast<std::size_t>(y) * sourceStride + static_cast<std::size_t>(r.left),
+          count);
+    }
+  };
   for (const QRect& r : region) {
-    painter.drawImage(r, image_, r);
+    bitmap_.TakeUnsent(ToRect(r), !changesOnly, copy);
   }
 }
 
@@ -322,8 +386,26 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-    return HandleDialogKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+  if (!watched->isWidgetType()) {
+    return QWidget::eventFilter(watched, event);
+  }
+  auto* const widget = static_cast<QWidget*>(watched);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return HandleDialogKey(widget, static_cast<QKeyEvent*>(event));
+    // Where a control was, the screen shows its pixels until we copy ours there again.
+    case QEvent::Move:
+      bitmap_.MarkUnsent(ToRect(QRect(static_cast<QMoveEvent*>(event)->oldPos(), widget->size())));
+      break;
+    case QEvent::Resize:
+      bitmap_.MarkUnsent(
+          ToRect(QRect(widget->pos(), static_cast<QResizeEvent*>(event)->oldSize())));
+      break;
+    case QEvent::Hide:
+      bitmap_.MarkUnsent(ToRect(widget->geometry()));
+      break;
+    default:
+      break;
   }
   return QWidget::eventFilter(watched, event);
 }

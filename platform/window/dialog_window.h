@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <cstddef>
 #include <vector>
 
 #include "platform/gdi/raster.h"
@@ -14,6 +15,7 @@
 
 class CWnd;
 class QKeyEvent;
+class QPainter;
 
 // The font that stands in for the template's dialog font: the first installed of a short list
 // of sans faces with Cyrillic, at a pixel size in which every caption of our dialogs fits.
@@ -62,6 +64,13 @@ class DialogWindow final : public QWidget {
     int qtId;
   };
 
+  // The image that a copy of the back buffer can be written into straight, word for word: the
+  // painter's own device when it is a 32-bit image in our layout, drawn at scale 1 without an
+  // offset (the backing store of the window, in the usual case). Null otherwise.
+  QImage* DirectTarget(QPainter& painter) const;
+  // Copies region of the back buffer into target; of the parts in requested, only what
+  // changed since the last copy into the same image.
+  void CopyToTarget(QImage& target, const QRegion& region, const QRegion& requested);
   void CreateControl(const DialogItemTemplate& item);
   // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
   bool HandleDialogKey(QWidget* target, QKeyEvent* event);
@@ -72,6 +81,15 @@ class DialogWindow final : public QWidget {
   QImage image_;  // the bitmap's pixels, shared, not copied
   QRegion pending_;
   QRegion pendingErase_;
+  // The image the back buffer was last copied into straight; none after a copy through drawing.
+  struct CopyTarget {
+    const uchar* bits = nullptr;
+    int width = 0;
+    int height = 0;
+    std::size_t bytesPerLine = 0;
+    friend bool operator==(const CopyTarget&, const CopyTarget&) = default;
+  };
+  CopyTarget copiedTo_;
   std::vector<ControlEntry> controls_;
   std::vector<TimerEntry> timers_;
   QWidget* paintedArea_ = nullptr;  // a child: Qt deletes it with the window

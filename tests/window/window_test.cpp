@@ -79,6 +79,7 @@ class TestDialog : public CDialog {
   std::function<void(TestDialog&)> onInit;
   COLORREF paintColour = RGB(10, 20, 30);
   bool checkerboard = false;  // a one-pixel checkerboard instead of one colour
+  bool sparse = false;        // a few short lines that move with each paint, nothing else
   int probeX = 20;
   int probeY = 20;
 
@@ -95,6 +96,19 @@ class TestDialog : public CDialog {
     CPaintDC dc(this);
     CDC* context = dc.BeginPaint();
     if (context == nullptr) {
+      return;
+    }
+    if (sparse) {
+      CPen pen;
+      dc.CreatePen(pen, PS_SOLID, 2, RGB(200, 0, 0));
+      context->SelectObject(&pen);
+      const int shift = 7 * log.paints % 200;
+      context->MoveTo(20 + shift, 30);
+      context->LineTo(40 + shift, 200);
+      context->MoveTo(10, 10);
+      context->LineTo(290, 12);  // the same in every paint
+      dc.DeleteObject(pen);
+      dc.EndPaint();
       return;
     }
     if (checkerboard) {
@@ -411,6 +425,61 @@ TEST_F(WindowLayerTest, PaintsRedrawOnlyTheInvalidatedRegion) {
     EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 200, 0));
     EXPECT_EQ(screen.pixelColor(5, 3), QColor(0, 0, 200));
     EXPECT_EQ(screen.pixelColor(100, 100), QColor(10, 20, 30));
+  });
+}
+
+// Paints we ask for copy only the tiles that changed to the screen; the screen must still show
+// the back buffer everywhere, also after a grab and where a control moved away from.
+TEST_F(WindowLayerTest, TheScreenKeepsShowingTheBackBuffer) {
+  TestDialog dlg;
+  dlg.sparse = true;
+  RunModal(dlg, [](CDialog& d) {
+    Pump(50);
+    QWidget* window = d.GetSafeWidget();
+    const auto expectShowsBackBuffer = [&](const QImage& screen, const char* when) {
+      ASSERT_FALSE(screen.isNull());
+      QRegion controls;
+      for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible()) {
+          controls += child->geometry();
+        }
+      }
+      const Bitmap& image = *d.GetBackBuffer();
+      int wrong = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          if (!controls.contains(QPoint(x, y)) &&
+              (screen.pixel(x, y) & 0xFFFFFFu) != (image.Pixel(x, y) & 0xFFFFFFu)) {
+            ++wrong;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0) << when;
+    };
+    const auto expectScreenShowsBackBuffer = [&](const char* when) {
+      expectShowsBackBuffer(window->screen()->grabWindow(window->winId()).toImage(), when);
+    };
+    for (int i = 0; i < 12; ++i) {
+      d.InvalidateRect(&kClient, TRUE);
+      Pump(20);
+      expectScreenShowsBackBuffer("after a paint");
+    }
+    // A grab paints the window into another image; the next paint still reaches the screen.
+    d.InvalidateRect(&kClient, TRUE);
+    Pump(20);
+    expectShowsBackBuffer(window->grab().toImage(), "in a grab");
+    d.InvalidateRect(&kClient, TRUE);
+    Pump(20);
+    expectScreenShowsBackBuffer("after a grab");
+    // A control moves off a part of the picture that this paint leaves as it was.
+    QWidget* button = Item(d, kPressId);
+    const QPoint home = button->pos();
+    button->move(150, 100);
+    Pump(20);
+    d.InvalidateRect(&kClient, TRUE);
+    button->move(home);
+    Pump(20);
+    expectScreenShowsBackBuffer("after a control moved away");
   });
 }
 

@@ -1,0 +1,186 @@
+// Where the image says it changed: every pixel a drawing or a fill changes lies in a marked and
+// unsent tile, a fill with the background colour gives exactly what a plain fill gives, and a
+// copy kept up to date through TakeUnsent alone always equals the image.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+
+namespace {
+
+constexpr COLORREF kBackground = DIALOG_BACKGROUND;
+
+// A random mix of everything that writes pixels, on an image whose sides are not whole tiles.
+class DamageTest : public ::testing::Test {
+ protected:
+  static constexpr std::int32_t kWidth = 83;
+  static constexpr std::int32_t kHeight = 61;
+
+  DamageTest() : bitmap_(kWidth, kHeight, kBackground), device_(bitmap_) {
+    EXPECT_TRUE(device_.CreatePen(thin_, PS_SOLID, 1, RGB(200, 0, 0)));
+    EXPECT_TRUE(device_.CreatePen(wide_, PS_SOLID, 2, RGB(0, 200, 0)));
+    EXPECT_TRUE(device_.CreatePen(dotted_, PS_DOT, 1, RGB(0, 0, 200)));
+    mirror_ = Pixels();
+  }
+  ~DamageTest() override {
+    device_.DeleteObject(thin_);
+    device_.DeleteObject(wide_);
+    device_.DeleteObject(dotted_);
+  }
+
+  std::vector<std::uint32_t> Pixels() const {
+    const std::uint32_t* p = std::as_const(bitmap_).data();
+    return {p, p + kWidth * kHeight};
+  }
+
+  std::int32_t Coordinate(std::int32_t size) {
+    // Mostly near the image, sometimes anywhere in 32 bits.
+    if (random_() % 8 == 0) {
+      return static_cast<std::int32_t>(random_());
+    }
+    return static_cast<std::int32_t>(random_() % static_cast<std::uint32_t>(size + 40)) - 20;
+  }
+
+  RECT RandomRect() {
+    std::int32_t a = Coordinate(kWidth), b = Coordinate(kWidth);
+    std::int32_t c = Coordinate(kHeight), d = Coordinate(kHeight);
+    return {std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)};
+  }
+
+  // One random drawing operation through the paint context.
+  void Draw() {
+    CDC* dc = device_.BeginPaint();
+    ASSERT_NE(dc, nullptr);
+    const CPen* pens[] = {&thin_, &wide_, &dotted_};
+    dc->SelectObject(pens[random_() % 3]);
+    std::int32_t x = Coordinate(kWidth);
+    std::int32_t y = Coordinate(kHeight);
+    dc->MoveTo(x, y);
+    for (int i = 0; i < 6; ++i) {
+      if (random_() % 2 == 0 && x > -1000 && x < 1000 && y > -1000 && y < 1000) {
+        // Short segments, as the sweep draws.
+        x += static_cast<std::int32_t>(random_() % 21) - 10;
+        y += static_cast<std::int32_t>(random_() % 21) - 10;
+      } else {
+        x = Coordinate(kWidth);
+        y = Coordinate(kHeight);
+      }
+      dc->LineTo(x, y);
+    }
+    dc->SetPixel(Coordinate(kWidth), Coordinate(kHeight), RGB(1, 2, 3));
+    device_.EndPaint();
+  }
+
+  void SetRandomClip() {
+    device_.clip().Clear();
+    const int rects = 1 + static_cast<int>(random_() % 3);
+    for (int i = 0; i < rects; ++i) {
+      device_.clip().Add(RandomRect());
+    }
+  }
+
+  // The invariants after any step: a pixel other than the background lies in a marked tile, a
+  // pixel that differs from the copy lies in an unsent one.
+  void ExpectTracked(int step) {
+    const std::vector<std::uint32_t> now = Pixels();
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const std::uint32_t p = now[static_cast<std::size_t>(y * kWidth + x)];
+        if (p != PixelFromColour(background_)) {
+          ASSERT_TRUE(bitmap_.IsMarked(x, y)) << "step " << step << " at " << x << "," << y;
+        }
+        if (p != mirror_[static_cast<std::size_t>(y * kWidth + x)]) {
+          ASSERT_TRUE(bitmap_.IsUnsent(x, y)) << "step " << step << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+
+  void TakeInto(const RECT& rect, bool everything) {
+    const std::uint32_t* source = std::as_const(bitmap_).data();
+    bitmap_.TakeUnsent(rect, everything, [&](const RECT& r) {
+      ASSERT_LT(r.left, r.right);
+      ASSERT_LT(r.top, r.bottom);
+      ASSERT_LE(r.bottom - r.top, Bitmap::kTileHeight);
+      for (std::int32_t y = r.top; y < r.bottom; ++y) {
+        for (std::int32_t x = r.left; x < r.right; ++x) {
+          mirror_[static_cast<std::size_t>(y * kWidth + x)] = source[y * kWidth + x];
+        }
+      }
+    });
+  }
+
+  std::mt19937 random_{20261218};
+  Bitmap bitmap_;
+  RasterDevice device_;
+  CPen thin_, wide_, dotted_;
+  std::vector<std::uint32_t> mirror_;
+  COLORREF background_ = kBackground;  // the colour the whole image was last filled with
+};
+
+TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
+  for (int step = 0; step < 3000; ++step) {
+    const unsigned what = random_() % 10;
+    if (what < 5) {
+      SetRandomClip();
+      Draw();
+    } else if (what < 8) {
+      // An erase: exactly a plain fill inside, nothing outside.
+      const RECT rect = RandomRect();
+      const std::vector<std::uint32_t> before = Pixels();
+      const COLORREF colour = what == 7 ? RGB(9, 9, 9) : kBackground;
+      bitmap_.Fill(rect, colour);
+      if (rect.left <= 0 && rect.top <= 0 && rect.right >= kWidth && rect.bottom >= kHeight) {
+        background_ = colour;
+      }
+      const std::vector<std::uint32_t> after = Pixels();
+      for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+          const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+          const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+          ASSERT_EQ(after[i], inside ? PixelFromColour(colour) : before[i])
+              << "step " << step << " at " << x << "," << y;
+        }
+      }
+    } else {
+      TakeInto(RandomRect(), what == 9 && random_() % 4 == 0);
+    }
+    ExpectTracked(step);
+  }
+  // Taking everything left leaves the copy equal to the image.
+  TakeInto({0, 0, kWidth, kHeight}, false);
+  EXPECT_EQ(mirror_, Pixels());
+}
+
+TEST_F(DamageTest, AFillOfTheWholeImageMakesItsColourTheBackground) {
+  const COLORREF other = RGB(50, 60, 70);
+  device_.SetClip({0, 0, kWidth, kHeight});
+  Draw();
+  bitmap_.Fill({std::numeric_limits<std::int32_t>::min(), 0, kWidth, kHeight}, other);
+  background_ = other;
+  for (std::int32_t y = 0; y < kHeight; y += Bitmap::kTileHeight) {
+    for (std::int32_t x = 0; x < kWidth; x += Bitmap::kTileWidth) {
+      EXPECT_FALSE(bitmap_.IsMarked(x, y)) << x << "," << y;
+      EXPECT_TRUE(bitmap_.IsUnsent(x, y)) << x << "," << y;
+    }
+  }
+  // The old background is now just another colour: filling with it marks what it covers.
+  bitmap_.Fill({0, 0, 9, 5}, kBackground);
+  EXPECT_TRUE(bitmap_.IsMarked(8, 4));
+  EXPECT_FALSE(bitmap_.IsMarked(16, 0));
+  ExpectTracked(0);
+}
+
+TEST_F(DamageTest, WritingThroughTheMutablePixelsMarksEverything) {
+  TakeInto({0, 0, kWidth, kHeight}, true);
+  bitmap_.data()[kWidth * kHeight - 1] = 0xFF000000u;
+  EXPECT_TRUE(bitmap_.IsMarked(kWidth - 1, kHeight - 1));
+  EXPECT_TRUE(bitmap_.IsUnsent(0, 0));
+  ExpectTracked(0);
+}
+
+}  // namespace
