@@ -166,28 +166,30 @@ static_assert(std::endian::native == std::endian::little);
 
 void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                        std::size_t tileBottom) {
-  // Eight tiles per load and store, at aligned words of the padded grid rows: boxes drawn one
-  // after another overlap, and a word read back whole right after it was written is fast.
-  constexpr std::uint64_t kBoth = 0x0303030303030303u;
-  const std::size_t firstWord = tileLeft / 8;
-  const std::size_t lastWord = (tileRight - 1) / 8;
-  const std::uint64_t firstMask = ~std::uint64_t{0} << (8 * (tileLeft % 8));
-  const std::uint64_t lastMask = ~std::uint64_t{0} >> (8 * (7 - (tileRight - 1) % 8));
-  for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
-    std::uint8_t* const row = tiles_.data() + ty * tileStride_;
-    for (std::size_t w = firstWord; w <= lastWord; ++w) {
-      std::uint64_t mask = kBoth;
-      if (w == firstWord) {
-        mask &= firstMask;
+  // Byte stores only: a wider read-modify-write would have to wait for the byte stores of the
+  // pixels and lines just before it, which the processor cannot forward to a wider load.
+  constexpr std::uint8_t kBoth = kMarked | kUnsent;
+  const std::size_t count = tileRight - tileLeft;
+  std::uint8_t* p = tiles_.data() + tileTop * tileStride_ + tileLeft;
+  std::uint8_t* const end = tiles_.data() + tileBottom * tileStride_ + tileLeft;
+  // Most boxes are a tile or two wide; tall ones (steep lines) are one.
+  switch (count) {
+    case 1:
+      for (; p != end; p += tileStride_) {
+        p[0] = kBoth;
       }
-      if (w == lastWord) {
-        mask &= lastMask;
+      break;
+    case 2:
+      for (; p != end; p += tileStride_) {
+        p[0] = kBoth;
+        p[1] = kBoth;
       }
-      std::uint64_t word = 0;
-      std::memcpy(&word, row + 8 * w, sizeof word);
-      word |= mask;
-      std::memcpy(row + 8 * w, &word, sizeof word);
-    }
+      break;
+    default:
+      for (; p != end; p += tileStride_) {
+        std::memset(p, kBoth, count);
+      }
+      break;
   }
 }
 
