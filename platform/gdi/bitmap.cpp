@@ -1,5 +1,6 @@
 // The pixel image and the clip region of the software raster surface.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,11 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   // tile that lies wholly inside rect then holds only the background; the tiles at the edges of
   // rect are filled where they meet it and stay marked.
   const std::size_t stride = static_cast<std::size_t>(width_);
+  std::array<std::uint32_t, kTileWidth> tileRow{};
+  tileRow.fill(value);
+  // Tiles innerLeft .. innerRight - 1 are whole tiles of 8 pixels inside rect's columns.
+  const std::int32_t innerLeft = (span.left + kTileWidth - 1) / kTileWidth;
+  const std::int32_t innerRight = span.right / kTileWidth;
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
     std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
     const std::int32_t rowTop = ty * kTileHeight;
@@ -107,6 +113,7 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
     const std::int32_t bottom = std::min(rowTop + kTileHeight, span.bottom);
     const bool rowWhole = top == rowTop && bottom == rowTop + kTileHeight;
     const bool rowInside = top == rowTop && bottom == std::min(rowTop + kTileHeight, height_);
+    std::uint32_t* const rowPixels = pixels_.data() + static_cast<std::size_t>(rowTop) * stride;
     for (std::int32_t group = span.tileLeft & ~7; group < span.tileRight; group += 8) {
       // The marked tiles of the next eight, one bit per tile, those outside rect left out.
       std::uint64_t word = 0;
@@ -121,21 +128,22 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
       while (word != 0) {
         const std::int32_t tx = group + __builtin_ctzll(word) / 8;
         word &= word - 1;
+        if (rowWhole && tx >= innerLeft && tx < innerRight) {
+          // A whole tile: a fixed-size block copy per row, a vector store or two each.
+          std::uint32_t* const p = rowPixels + static_cast<std::size_t>(tx) * kTileWidth;
+          static_assert(kTileHeight == 4);
+          std::memcpy(p, tileRow.data(), sizeof tileRow);
+          std::memcpy(p + stride, tileRow.data(), sizeof tileRow);
+          std::memcpy(p + 2 * stride, tileRow.data(), sizeof tileRow);
+          std::memcpy(p + 3 * stride, tileRow.data(), sizeof tileRow);
+          row[tx] = kUnsent;
+          continue;
+        }
         const std::int32_t tileLeft = tx * kTileWidth;
         const std::int32_t tileRight = std::min(tileLeft + kTileWidth, width_);
         const std::int32_t left = std::max(tileLeft, span.left);
         const std::int32_t right = std::min(tileRight, span.right);
-        if (rowWhole && left == tileLeft && right == tileLeft + kTileWidth) {
-          std::uint32_t* p = pixels_.data() + static_cast<std::size_t>(rowTop) * stride +
-                             static_cast<std::size_t>(tileLeft);
-          for (std::int32_t y = 0; y < kTileHeight; ++y, p += stride) {
-            for (std::int32_t x = 0; x < kTileWidth; ++x) {
-              p[x] = value;
-            }
-          }
-        } else {
-          FillRows(left, top, right, bottom, value);
-        }
+        FillRows(left, top, right, bottom, value);
         const bool inside = rowInside && left == tileLeft && right == tileRight;
         row[tx] = inside ? kUnsent : kMarked | kUnsent;
       }

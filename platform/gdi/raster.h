@@ -68,10 +68,11 @@ class Bitmap {
     right = std::min<std::int64_t>(right, width_);
     bottom = std::min<std::int64_t>(bottom, height_);
     if (left < right && top < bottom) {
-      MarkTiles(static_cast<std::size_t>(left / kTileWidth),
-                static_cast<std::size_t>(top / kTileHeight),
-                static_cast<std::size_t>((right - 1) / kTileWidth + 1),
-                static_cast<std::size_t>((bottom - 1) / kTileHeight + 1));
+      // Unsigned from here: the divisions become shifts.
+      MarkTiles(static_cast<std::size_t>(left) / kTileWidth,
+                static_cast<std::size_t>(top) / kTileHeight,
+                (static_cast<std::size_t>(right) - 1) / kTileWidth + 1,
+                (static_cast<std::size_t>(bottom) - 1) / kTileHeight + 1);
     }
   }
   // Makes the tiles that meet rect unsent again, as when the copy kept of them was lost.
