@@ -45,6 +45,7 @@ void Raster(benchmark::State& state, float incident, float reflected) {
   // Made with the dialog background, as the window's back buffer is.
   Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
   RasterDevice device(bitmap);
+  device.EnableReplay();  // as the window's device
   TimerFrames(state, device, incident, reflected);
   benchmark::DoNotOptimize(bitmap.data());
 }

@@ -32,9 +32,11 @@ void Bitmap::SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value) 
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return;
   }
+  StopSnapshot();
+  ++generation_;
+  MarkPixel(x, y);
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(x)] = value;
-  MarkPixel(x, y);
 }
 
 std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
@@ -85,6 +87,9 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   if (!SpanOf(rect, span)) {
     return;
   }
+  // A snapshot follows the drawing code only.
+  StopSnapshot();
+  ++generation_;
   const std::uint32_t value = PixelFromColour(colour);
   if (value != background_) {
     FillRows(span.left, span.top, span.right, span.bottom, value);
@@ -159,6 +164,8 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   if (width == width_ && height == height_) {
     return;
   }
+  StopSnapshot();
+  ++generation_;
   width_ = width;
   height_ = height;
   background_ = PixelFromColour(fill);
@@ -176,6 +183,9 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
                        std::size_t tileBottom) {
   // Byte stores only: a wider read-modify-write would have to wait for the byte stores of the
   // pixels and lines just before it, which the processor cannot forward to a wider load.
+  if (snapshotting_) {
+    SaveTiles(tileLeft, tileTop, tileRight, tileBottom);
+  }
   constexpr std::uint8_t kBoth = kMarked | kUnsent;
   const std::size_t count = tileRight - tileLeft;
   std::uint8_t* p = tiles_.data() + tileTop * tileStride_ + tileLeft;
@@ -212,6 +222,83 @@ void Bitmap::MarkUnsent(const RECT& rect) {
       row[tx] = static_cast<std::uint8_t>(row[tx] | kUnsent);
     }
   }
+}
+
+void Bitmap::StartSnapshot() {
+  StopSnapshot();
+  const std::size_t tiles = tiles_.size();
+  // Sized once for this image; later snapshots reuse the storage.
+  if (snapshotPixels_.size() != pixels_.size()) {
+    snapshotPixels_.assign(pixels_.size(), 0);
+  }
+  if (saved_.size() != tiles) {
+    saved_.assign(tiles, 0);
+    savedTiles_.clear();
+    savedTiles_.reserve(tiles);
+  }
+  snapshotting_ = true;
+}
+
+void Bitmap::StopSnapshot() {
+  if (!snapshotting_) {
+    return;
+  }
+  for (const std::size_t tile : savedTiles_) {
+    saved_[tile] = 0;
+  }
+  savedTiles_.clear();
+  snapshotting_ = false;
+}
+
+void Bitmap::SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty) {
+  saved_[tile] = static_cast<std::uint8_t>(1 + (tiles_[tile] & kMarked));
+  savedTiles_.push_back(tile);  // never beyond the capacity reserved for every tile
+  CopyTile(snapshotPixels_.data(), pixels_.data(), tx, ty);
+}
+
+void Bitmap::CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx,
+                      std::size_t ty) const {
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  const std::size_t offset = ty * kTileHeight * stride + tx * kTileWidth;
+  to += offset;
+  from += offset;
+  const std::size_t left = tx * kTileWidth;
+  const std::size_t top = ty * kTileHeight;
+  if (left + kTileWidth <= stride && top + kTileHeight <= static_cast<std::size_t>(height_)) {
+    // A whole tile: four fixed-size block copies.
+    static_assert(kTileHeight == 4);
+    std::memcpy(to, from, kTileWidth * sizeof(std::uint32_t));
+    std::memcpy(to + stride, from + stride, kTileWidth * sizeof(std::uint32_t));
+    std::memcpy(to + 2 * stride, from + 2 * stride, kTileWidth * sizeof(std::uint32_t));
+    std::memcpy(to + 3 * stride, from + 3 * stride, kTileWidth * sizeof(std::uint32_t));
+    return;
+  }
+  const std::size_t count = std::min<std::size_t>(kTileWidth, stride - left);
+  const std::size_t rows =
+      std::min<std::size_t>(kTileHeight, static_cast<std::size_t>(height_) - top);
+  for (std::size_t y = 0; y < rows; ++y) {
+    std::memcpy(to + y * stride, from + y * stride, count * sizeof(std::uint32_t));
+  }
+}
+
+void Bitmap::SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                       std::size_t tileBottom) {
+  for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
+    for (std::size_t tx = tileLeft; tx < tileRight; ++tx) {
+      const std::size_t tile = ty * tileStride_ + tx;
+      if (saved_[tile] == 0) {
+        SaveTileAt(tile, tx, ty);
+      }
+    }
+  }
+}
+
+void Bitmap::RestoreSnapshot() {
+  for (const std::size_t tile : savedTiles_) {
+    CopyTile(pixels_.data(), snapshotPixels_.data(), tile % tileStride_, tile / tileStride_);
+    tiles_[tile] = static_cast<std::uint8_t>(((saved_[tile] - 1) & kMarked) | kUnsent);
+  }
+  StopSnapshot();
 }
 
 void ClipRegion::Add(const RECT& rect) {

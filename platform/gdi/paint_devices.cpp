@@ -1,5 +1,9 @@
 // The fault-injecting pen bookkeeping shared by the devices, and the device that paints into
 // a Bitmap.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "platform/gdi/raster.h"
 
 bool FaultablePaintDevice::TakePaintContextFailure() {
@@ -28,8 +32,49 @@ void FaultablePaintDevice::OnPenDeleted(const CPen& /*pen*/) {
 }
 
 void RasterDevice::EraseClip(COLORREF colour) {
-  for (const RECT& rect : clip_.rects()) {
-    bitmap_.Fill(rect, colour);
+  if (!replay_) {
+    for (const RECT& rect : clip_.rects()) {
+      bitmap_.Fill(rect, colour);
+    }
+    return;
+  }
+  MakePendingErase();
+  erasePending_ = true;
+  eraseColour_ = colour;
+  eraseRects_ = clip_.rects();
+}
+
+void RasterDevice::MakePendingErase() {
+  if (!erasePending_) {
+    return;
+  }
+  erasePending_ = false;
+  for (const RECT& rect : eraseRects_) {
+    bitmap_.Fill(rect, eraseColour_);
+  }
+}
+
+void RasterDevice::EnableReplay() {
+  replay_ = true;
+  last_.reserve(kRecordCapacity);
+  eraseRects_.reserve(16);
+  lastClip_.reserve(16);
+  dc_.SetObserver(this);
+}
+
+void RasterDevice::FinishPaint() {
+  if (erasePending_) {
+    MakePendingErase();
+    lastValid_ = false;
+  }
+}
+
+void RasterDevice::Settle() {
+  if (painting_ && matching_) {
+    Diverge();
+  } else if (!painting_ && erasePending_) {
+    MakePendingErase();
+    lastValid_ = false;
   }
 }
 
@@ -39,11 +84,141 @@ CDC* RasterDevice::BeginPaint() {
   }
   dc_.Reset();
   painting_ = true;
+  if (!replay_) {
+    return &dc_;
+  }
+  // Only a paint that starts from a known picture, its clip erased whole, can serve the next.
+  const bool erasesClip = erasePending_ && eraseRects_ == clip_.rects();
+  matching_ = erasesClip && lastValid_ && bitmap_.generation() == lastGeneration_ &&
+              lastClip_ == clip_.rects() && lastColour_ == eraseColour_;
+  if (matching_) {
+    erasePending_ = false;  // the image already holds the erase under the last paint's pixels
+    dc_.SetSkip(last_.data(), last_.data() + last_.size());
+  } else {
+    bitmap_.StopSnapshot();
+    MakePendingErase();
+    snapshotValid_ = false;
+    snapshotPending_ = erasesClip;
+    snapshotFrom_ = Anchor();
+  }
+  recording_ = erasesClip;
+  lastColour_ = eraseColour_;
+  matched_ = 0;
+  overflow_ = false;
+  if (!matching_) {
+    last_.clear();
+  }
   return &dc_;
+}
+
+bool RasterDevice::Admit(const DrawOp& op) {
+  if (!recording_) {
+    return true;
+  }
+  if (matching_) {
+    // The context skipped every operation equal to the last paint's; this one differs.
+    Diverge();
+  }
+  if (snapshotPending_ && last_.size() == snapshotFrom_) {
+    bitmap_.StartSnapshot();
+    snapshotPending_ = false;
+    snapshotValid_ = true;
+  }
+  if (last_.size() < kRecordCapacity) {
+    last_.push_back(op);
+  } else {
+    overflow_ = true;
+  }
+  return true;
+}
+
+std::size_t RasterDevice::Anchor() const {
+  // The second smallest of the recent points where paints parted: one outlier (a paint that
+  // changed from its start, as when a stored point is added) does not pull it down.
+  std::array<std::size_t, kRecentDivergences> sorted = recentDivergences_;
+  std::sort(sorted.begin(), sorted.end());
+  return sorted[1];
+}
+
+void RasterDevice::TakeMatched() {
+  if (matching_) {
+    matched_ = static_cast<std::size_t>(dc_.skipNext() - last_.data());
+  }
+}
+
+void RasterDevice::Diverge() {
+  TakeMatched();
+  dc_.SetSkip(nullptr, nullptr);
+  matching_ = false;
+  const std::size_t at = matched_;
+  replayedOps_ += at;
+  recentDivergences_[nextDivergence_] = at;
+  nextDivergence_ = (nextDivergence_ + 1) % kRecentDivergences;
+
+  std::size_t from = 0;
+  if (snapshotValid_ && at >= snapshotFrom_) {
+    // Back to the last paint's state after snapshotFrom_ operations...
+    bitmap_.RestoreSnapshot();
+    from = snapshotFrom_;
+  } else {
+    bitmap_.StopSnapshot();
+    for (const RECT& rect : clip_.rects()) {
+      bitmap_.Fill(rect, lastColour_);
+    }
+  }
+  // ... then on to its state after `at`, where this paint parts from it. The next snapshot
+  // starts where later paints are likely to part: at the anchor, or here if it is further.
+  const std::size_t start = std::max(from, Anchor());
+  dc_.SetObserver(nullptr);
+  for (std::size_t i = from; i < at; ++i) {
+    if (i == start) {
+      bitmap_.StartSnapshot();
+    }
+    dc_.Draw(last_[i]);
+  }
+  dc_.SetObserver(this);
+  last_.resize(at);  // what follows is this paint's own
+  snapshotFrom_ = start;
+  snapshotValid_ = start < at;
+  snapshotPending_ = start >= at;
+  if (start == at) {
+    bitmap_.StartSnapshot();
+    snapshotValid_ = true;
+    snapshotPending_ = false;
+  }
 }
 
 void RasterDevice::EndPaint() {
   // The paint's pens die with it; the context must not keep pointing at one.
   dc_.Reset();
   painting_ = false;
+  if (!replay_) {
+    return;
+  }
+  if (recording_) {
+    TakeMatched();
+    if (matching_ && matched_ == last_.size()) {
+      replayedOps_ += matched_;
+      dc_.SetSkip(nullptr, nullptr);
+    }
+    if (matching_ && matched_ < last_.size()) {
+      Diverge();  // it ended early: the image must not keep the rest of the last paint
+    }
+    // Unless it was the same paint again, the record is now this paint's.
+    if (!matching_) {
+      lastValid_ = !overflow_;
+    }
+    lastClip_ = clip_.rects();
+  } else {
+    lastValid_ = false;
+    snapshotValid_ = false;
+    bitmap_.StopSnapshot();
+  }
+  if (snapshotPending_) {
+    snapshotPending_ = false;  // the paint ended before the snapshot's starting point
+    snapshotValid_ = false;
+  }
+  matching_ = false;
+  recording_ = false;
+  lastGeneration_ = bitmap_.generation();
 }

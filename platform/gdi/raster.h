@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -45,7 +47,9 @@ class Bitmap {
   std::int32_t height() const { return height_; }
   std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
   std::uint32_t* data() {
+    StopSnapshot();
     MarkDrawn(0, 0, width_, height_);
+    ++generation_;
     return pixels_.data();
   }
   const std::uint32_t* data() const { return pixels_.data(); }
@@ -87,6 +91,18 @@ class Bitmap {
   bool IsMarked(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kMarked) != 0; }
   bool IsUnsent(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kUnsent) != 0; }
 
+  // A snapshot that costs only what is written after it: from StartSnapshot on, each tile is
+  // saved just before it is first written; RestoreSnapshot puts the saved tiles back (pixels
+  // and marks, and makes them unsent), so the image is again as it was at StartSnapshot, and
+  // ends the snapshot. A write that cannot be followed (the non-const data()) ends it too.
+  void StartSnapshot();
+  void RestoreSnapshot();
+  void StopSnapshot();
+  bool snapshotting() const { return snapshotting_; }
+  // Counts the writes made through this class rather than through a RasterDC: a fill, a
+  // pixel, a resize, or handing out the non-const pixels.
+  std::uint64_t generation() const { return generation_; }
+
  private:
   friend class RasterDC;
 
@@ -99,10 +115,21 @@ class Bitmap {
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                  std::size_t tileBottom);
+  // Call before the pixel is written, so that a snapshot can save its tile first.
   void MarkPixel(std::int32_t x, std::int32_t y) {
-    tiles_[static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
-           static_cast<std::size_t>(x / kTileWidth)] = kMarked | kUnsent;
+    const std::size_t tile = static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
+                             static_cast<std::size_t>(x / kTileWidth);
+    if (snapshotting_ && saved_[tile] == 0) {
+      SaveTileAt(tile, static_cast<std::size_t>(x / kTileWidth),
+                 static_cast<std::size_t>(y / kTileHeight));
+    }
+    tiles_[tile] = kMarked | kUnsent;
   }
+  // Copies tile (an index into tiles_, at column tx and row ty) into the snapshot.
+  void SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty);
+  void CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx, std::size_t ty) const;
+  void SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                 std::size_t tileBottom);
   // The tiles that meet the part of rect inside the image, and that part, in pixels; false
   // when it is empty.
   struct Span {
@@ -119,6 +146,11 @@ class Bitmap {
   std::uint32_t background_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> tiles_;
+  std::uint64_t generation_ = 0;
+  bool snapshotting_ = false;
+  std::vector<std::uint32_t> snapshotPixels_;  // the saved tiles' pixels, where they lie
+  std::vector<std::uint8_t> saved_;            // per tile: 0, or 1 + its marked flag when saved
+  std::vector<std::size_t> savedTiles_;        // which tiles are saved, capacity for all
 };
 
 template <typename Copy>
@@ -179,6 +211,27 @@ class ClipRegion {
 // one pixel wide, two on and two off from the line's first pixel, its gaps left untouched.
 // Clipping never moves a pixel, and any 32-bit endpoints cost only the visible length. Without
 // a selected pen, or with one that was deleted, LineTo only moves. (Details: raster_dc.cpp.)
+// One operation that changes pixels, with everything its pixels depend on besides the clip
+// and the image: a line from (x0, y0) to (x1, y1) with a created pen, or a pixel at (x0, y0).
+struct DrawOp {
+  enum Kind : std::int32_t { kLine, kPixel };
+  Kind kind;
+  std::int32_t x0, y0, x1, y1;
+  std::int32_t style, width;
+  COLORREF colour;
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
+};
+
+// Sees every pixel-changing operation of a RasterDC before it is drawn.
+class DrawObserver {
+ public:
+  // False when the operation's pixels are known to be in the image already.
+  virtual bool Admit(const DrawOp& op) = 0;
+
+ protected:
+  ~DrawObserver() = default;
+};
+
 class RasterDC final : public CDC {
  public:
   RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
@@ -186,6 +239,16 @@ class RasterDC final : public CDC {
   void MoveTo(std::int32_t x, std::int32_t y) override;
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
+  // Draws op as LineTo or SetPixel would, without asking the observer.
+  void Draw(const DrawOp& op);
+  void SetObserver(DrawObserver* observer) { observer_ = observer; }
+  // Operations equal to *next, then to the ones after it up to end, are skipped without asking
+  // the observer: the replaying device's fast path. The first that differs goes to the observer.
+  void SetSkip(const DrawOp* next, const DrawOp* end) {
+    skipNext_ = next;
+    skipEnd_ = end;
+  }
+  const DrawOp* skipNext() const { return skipNext_; }
 
   // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
   void Reset();
@@ -194,8 +257,23 @@ class RasterDC final : public CDC {
   std::int32_t currentY() const { return y_; }
 
  private:
+  void DrawLine(const DrawOp& op);
+  void DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour);
+
   Bitmap& bitmap_;
   const ClipRegion& clip_;
+  bool Skip(const DrawOp& op) {
+    static_assert(sizeof(DrawOp) == 8 * sizeof(std::int32_t));  // no padding: block compare
+    if (skipNext_ != skipEnd_ && std::memcmp(skipNext_, &op, sizeof op) == 0) {
+      ++skipNext_;
+      return true;
+    }
+    return false;
+  }
+
+  DrawObserver* observer_ = nullptr;
+  const DrawOp* skipNext_ = nullptr;
+  const DrawOp* skipEnd_ = nullptr;
   const CPen* pen_ = nullptr;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
@@ -225,7 +303,19 @@ class FaultablePaintDevice : public PaintDevice {
 };
 
 // Paints into a Bitmap through a RasterDC clipped to the device's clip region.
-class RasterDevice final : public FaultablePaintDevice {
+//
+// With replay on, the device remembers the pixel-changing operations of the last paint. A paint
+// that erases exactly its clip, with the same clip and colour as the last one, and then issues
+// the same operations as the last one did, has the same pixels as far as they agree: those
+// operations are not drawn again. Where the new paint first differs, the image is brought to
+// the state the last paint had at that point (its tiles written since were kept in a snapshot,
+// or, failing that, by erasing and drawing the agreeing operations), and drawing goes on as
+// usual. The pixels are always exactly those of erasing and drawing everything; only the work
+// differs. An animation whose frames start with the same picture (the sweep, between two
+// stored points) then draws only what moved. With replay on, an erase is made when the paint
+// needs it, at the latest by EndPaint or FinishPaint, and the clip must not change during a
+// paint.
+class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
  public:
   explicit RasterDevice(Bitmap& bitmap) : bitmap_(bitmap), dc_(bitmap, clip_) {}
 
@@ -238,15 +328,56 @@ class RasterDevice final : public FaultablePaintDevice {
   }
   // Fills every rectangle of the clip region with colour (the background erase of a paint).
   void EraseClip(COLORREF colour);
+  // Turns replay on (see above). Sizes its records once, here.
+  void EnableReplay();
+  // Ends a paint whose context may never have been opened: makes a pending erase.
+  void FinishPaint();
+  // Brings the image up to date with everything asked of the device so far, for a reader
+  // that looks at it in the middle of a paint.
+  void Settle();
 
   CDC* BeginPaint() override;
   void EndPaint() override;
   bool painting() const { return painting_; }
   const RasterDC& dc() const { return dc_; }
+  // Operations not drawn again since replay was turned on (for tests and benchmarks).
+  std::uint64_t replayedOps() const { return replayedOps_; }
 
  private:
+  static constexpr std::size_t kRecordCapacity = 8192;
+  static constexpr std::size_t kRecentDivergences = 8;
+
+  bool Admit(const DrawOp& op) override;
+  // Brings the image to the last paint's state after matched_ operations and draws on.
+  void Diverge();
+  void MakePendingErase();
+  // Reads from the context how many of the last paint's operations this one repeated.
+  void TakeMatched();
+  // Where a snapshot should start so that the coming paints can go back to it.
+  std::size_t Anchor() const;
+
   Bitmap& bitmap_;
   ClipRegion clip_;
   RasterDC dc_;
   bool painting_ = false;
+
+  bool replay_ = false;
+  bool erasePending_ = false;
+  COLORREF eraseColour_ = 0;
+  std::vector<RECT> eraseRects_;
+  bool recording_ = false;  // this paint can serve the next one
+  bool matching_ = false;   // so far it agrees with the last one
+  bool overflow_ = false;
+  std::size_t matched_ = 0;
+  std::vector<DrawOp> last_;  // the last paint's operations, becoming this paint's
+  bool lastValid_ = false;
+  std::vector<RECT> lastClip_;
+  COLORREF lastColour_ = 0;
+  std::uint64_t lastGeneration_ = 0;
+  bool snapshotValid_ = false;    // the bitmap's snapshot holds the last paint's state at...
+  std::size_t snapshotFrom_ = 0;  // ... this many of its operations
+  bool snapshotPending_ = false;  // to start when the paint reaches snapshotFrom_
+  std::array<std::size_t, kRecentDivergences> recentDivergences_{};
+  std::size_t nextDivergence_ = 0;
+  std::uint64_t replayedOps_ = 0;
 };

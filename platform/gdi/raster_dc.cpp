@@ -363,15 +363,45 @@ void RasterDC::MoveTo(std::int32_t x, std::int32_t y) {
 }
 
 void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
-  const std::int64_t x0 = x_;
-  const std::int64_t y0 = y_;
-  const std::int64_t x1 = x;
-  const std::int64_t y1 = y;
+  const std::int32_t fromX = x_;
+  const std::int32_t fromY = y_;
   x_ = x;
   y_ = y;
   if (pen_ == nullptr || !pen_->IsCreated()) {
     return;
   }
+  const DrawOp op{DrawOp::kLine, fromX, fromY, x, y, pen_->style(), pen_->width(), pen_->colour()};
+  if (Skip(op)) {
+    return;
+  }
+  if (observer_ == nullptr || observer_->Admit(op)) {
+    Draw(op);
+  }
+}
+
+void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
+  const DrawOp op{DrawOp::kPixel, x, y, 0, 0, 0, 0, colour};
+  if (Skip(op)) {
+    return;
+  }
+  if (observer_ == nullptr || observer_->Admit(op)) {
+    Draw(op);
+  }
+}
+
+void RasterDC::Draw(const DrawOp& op) {
+  if (op.kind == DrawOp::kPixel) {
+    DrawPixel(op.x0, op.y0, op.colour);
+  } else {
+    DrawLine(op);
+  }
+}
+
+void RasterDC::DrawLine(const DrawOp& op) {
+  const std::int64_t x0 = op.x0;
+  const std::int64_t y0 = op.y0;
+  const std::int64_t x1 = op.x1;
+  const std::int64_t y1 = op.y1;
   const std::int64_t dx = x1 - x0;
   const std::int64_t dy = y1 - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx;
@@ -387,10 +417,10 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   if (line.n == 0) {
     return;
   }
-  const Stroke stroke = pen_->style() == PS_DOT ? Stroke::kDotted
-                        : pen_->width() >= 2    ? Stroke::kWide
-                                                : Stroke::kThin;
-  const std::uint32_t value = PixelOf(pen_->colour());
+  const Stroke stroke = op.style == PS_DOT ? Stroke::kDotted
+                        : op.width >= 2    ? Stroke::kWide
+                                           : Stroke::kThin;
+  const std::uint32_t value = PixelOf(op.colour);
   const std::int64_t width = bitmap_.width();
   const std::int64_t height = bitmap_.height();
   Stepping s{};
@@ -441,16 +471,16 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   PaintClipped(stroke, line, s, clip_, bitmap_, bitmap_.pixels(), value);
 }
 
-void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
+void RasterDC::DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
   const std::int32_t width = bitmap_.width();
   if (x < 0 || y < 0 || x >= width || y >= bitmap_.height()) {
     return;
   }
   for (const RECT& r : clip_.rects()) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      bitmap_.MarkPixel(x, y);
       bitmap_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(x)] = PixelOf(colour);
-      bitmap_.MarkPixel(x, y);
       return;
     }
   }

@@ -95,6 +95,8 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
   setFixedSize(bitmap_.width(), bitmap_.height());
   // The back buffer covers the whole client area, so Qt need not clear behind our paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Frames that begin with the same picture as the last one draw only what differs.
+  device_.EnableReplay();
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QtColour(DIALOG_BACKGROUND));
   setPalette(pal);
@@ -208,6 +210,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   // Whatever the handler does, the region counts as painted afterwards.
   paintContextOpened_ = false;
   owner_.SendMessage(WM_PAINT);
+  device_.FinishPaint();
   paintContextOpened_ = false;
 
   QPainter painter(this);

@@ -263,7 +263,12 @@ int CWnd::GetDlgCtrlID(const QWidget* widget) const {
 }
 
 const Bitmap* CWnd::GetBackBuffer() const {
-  return window_ != nullptr ? &window_->backBuffer() : nullptr;
+  if (window_ == nullptr) {
+    return nullptr;
+  }
+  // A paint in progress may have work the device put off; a reader sees it done.
+  window_->device().Settle();
+  return &window_->backBuffer();
 }
 
 RasterDevice* CWnd::GetRasterDevice() {

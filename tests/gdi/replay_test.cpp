@@ -1,0 +1,151 @@
+// A device that replays: whatever its paints skip, its pixels are those of a device that erases
+// and draws everything, frame after frame, and a copy kept through TakeUnsent stays exact.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/gdi/raster.h"
+
+namespace {
+
+constexpr std::int32_t kWidth = 90;
+constexpr std::int32_t kHeight = 70;
+
+struct Op {
+  bool pixel;
+  std::int32_t x0, y0, x1, y1;
+  int pen;  // 0 .. 2, or 3: a pen deleted before the op
+  COLORREF colour;
+};
+
+class Painter {
+ public:
+  explicit Painter(bool replay) : bitmap_(kWidth, kHeight, DIALOG_BACKGROUND), device_(bitmap_) {
+    if (replay) {
+      device_.EnableReplay();
+    }
+  }
+
+  // One paint as the window makes it: erase (when asked), then the operations.
+  void Paint(const std::vector<RECT>& clip, bool erase, COLORREF eraseColour, bool failContext,
+             const std::vector<Op>& ops) {
+    device_.clip().Clear();
+    for (const RECT& r : clip) {
+      device_.clip().Add(r);
+    }
+    if (erase) {
+      device_.EraseClip(eraseColour);
+    }
+    if (failContext) {
+      device_.FailNextPaintContext();
+    }
+    if (CDC* dc = device_.BeginPaint()) {
+      CPen pens[4];
+      device_.CreatePen(pens[0], PS_SOLID, 1, RGB(200, 0, 0));
+      device_.CreatePen(pens[1], PS_SOLID, 2, RGB(0, 150, 0));
+      device_.CreatePen(pens[2], PS_DOT, 1, RGB(0, 0, 200));
+      device_.CreatePen(pens[3], PS_SOLID, 2, RGB(9, 9, 9));
+      device_.DeleteObject(pens[3]);
+      for (const Op& op : ops) {
+        if (op.pixel) {
+          dc->SetPixel(op.x0, op.y0, op.colour);
+        } else {
+          dc->SelectObject(&pens[op.pen]);
+          dc->MoveTo(op.x0, op.y0);
+          dc->LineTo(op.x1, op.y1);
+        }
+      }
+      for (CPen& pen : pens) {
+        device_.DeleteObject(pen);
+      }
+      device_.EndPaint();
+    }
+    device_.FinishPaint();
+  }
+
+  std::vector<std::uint32_t> Pixels() const {
+    const std::uint32_t* p = std::as_const(bitmap_).data();
+    return {p, p + kWidth * kHeight};
+  }
+
+  Bitmap bitmap_;
+  RasterDevice device_;
+};
+
+TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
+  std::mt19937 random(7);
+  const auto coordinate = [&](std::int32_t size) {
+    return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size + 30)) - 15;
+  };
+  const auto randomOp = [&] {
+    Op op{};
+    op.pixel = random() % 4 == 0;
+    op.x0 = coordinate(kWidth);
+    op.y0 = coordinate(kHeight);
+    op.x1 = op.x0 + static_cast<std::int32_t>(random() % 41) - 20;
+    op.y1 = op.y0 + static_cast<std::int32_t>(random() % 41) - 20;
+    op.pen = static_cast<int>(random() % 4);
+    op.colour = RGB(1, 2, static_cast<std::uint8_t>(random() % 3));
+    return op;
+  };
+
+  Painter reference(false);
+  Painter replaying(true);
+  std::vector<std::uint32_t> mirror = replaying.Pixels();
+  std::vector<Op> ops(60);
+  for (Op& op : ops) {
+    op = randomOp();
+  }
+  std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
+  COLORREF colour = DIALOG_BACKGROUND;
+
+  for (int frame = 0; frame < 1500; ++frame) {
+    const unsigned change = random() % 16;
+    if (change < 6) {
+      // Most frames: the tail moves, the start stays, as in an animation.
+      const std::size_t from = ops.size() - 1 - random() % std::min<std::size_t>(ops.size(), 6);
+      for (std::size_t i = from; i < ops.size(); ++i) {
+        ops[i] = randomOp();
+      }
+    } else if (change == 6) {
+      ops[random() % ops.size()] = randomOp();  // anywhere
+    } else if (change == 7 && ops.size() > 10) {
+      ops.resize(ops.size() - 1 - random() % 5);  // shorter
+    } else if (change == 8 && ops.size() < 90) {
+      ops.push_back(randomOp());
+    } else if (change == 9) {
+      clip = random() % 2 == 0 ? std::vector<RECT>{{0, 0, kWidth, kHeight}}
+                               : std::vector<RECT>{{5, 3, 60, 50}, {40, 30, 200, 200}};
+    } else if (change == 10) {
+      colour = random() % 2 == 0 ? DIALOG_BACKGROUND : RGB(30, 40, 50);
+    } else if (change == 11) {
+      // A write outside any paint, to both.
+      const std::int32_t x = coordinate(kWidth);
+      const std::int32_t y = coordinate(kHeight);
+      reference.bitmap_.SetPixelValue(x, y, 0xFF123456u);
+      replaying.bitmap_.SetPixelValue(x, y, 0xFF123456u);
+    }
+    const bool erase = random() % 20 != 0;
+    const bool fail = random() % 50 == 0;
+    reference.Paint(clip, erase, colour, fail, ops);
+    replaying.Paint(clip, erase, colour, fail, ops);
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << frame;
+
+    // The screen's copy, kept through the changed tiles alone, follows.
+    const std::uint32_t* source = std::as_const(replaying.bitmap_).data();
+    replaying.bitmap_.TakeUnsent({0, 0, kWidth, kHeight}, false, [&](const RECT& r) {
+      for (std::int32_t y = r.top; y < r.bottom; ++y) {
+        for (std::int32_t x = r.left; x < r.right; ++x) {
+          mirror[static_cast<std::size_t>(y * kWidth + x)] = source[y * kWidth + x];
+        }
+      }
+    });
+    ASSERT_EQ(mirror, replaying.Pixels()) << "frame " << frame;
+  }
+  // The replay was really taken, most of the time.
+  EXPECT_GT(replaying.device_.replayedOps(), 1500u * 5u);
+}
+
+}  // namespace
