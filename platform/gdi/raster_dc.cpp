@@ -137,7 +137,7 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
       bitmap.MarkDrawn(bLo, aLo, bHi + extra, aHi);
     }
   };
-  constexpr std::int64_t kChunk = 16;
+  constexpr std::int64_t kChunk = 8;
   const std::int64_t steps = last - first;
   // Lines within about 1 in 16 of an axis: the whole range at once, no division.
   if (steps < kChunk || kChunk * twoDm <= twoN) {
