@@ -224,10 +224,9 @@ void Bitmap::MarkUnsent(const RECT& rect) {
   }
 }
 
-void Bitmap::StartSnapshot() {
-  StopSnapshot();
-  const std::size_t tiles = tiles_.size();
+void Bitmap::PrepareSnapshot() {
   // Sized once for this image; later snapshots reuse the storage.
+  const std::size_t tiles = tiles_.size();
   if (snapshotPixels_.size() != pixels_.size()) {
     snapshotPixels_.assign(pixels_.size(), 0);
   }
@@ -236,6 +235,11 @@ void Bitmap::StartSnapshot() {
     savedTiles_.clear();
     savedTiles_.reserve(tiles);
   }
+}
+
+void Bitmap::StartSnapshot() {
+  StopSnapshot();
+  PrepareSnapshot();
   snapshotting_ = true;
 }
 

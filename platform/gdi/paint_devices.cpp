@@ -59,6 +59,7 @@ void RasterDevice::EnableReplay() {
   last_.reserve(kRecordCapacity);
   eraseRects_.reserve(16);
   lastClip_.reserve(16);
+  bitmap_.PrepareSnapshot();
   dc_.SetObserver(this);
 }
 

@@ -96,6 +96,8 @@ class Bitmap {
   // and marks, and makes them unsent), so the image is again as it was at StartSnapshot, and
   // ends the snapshot. A write that cannot be followed (the non-const data()) ends it too.
   void StartSnapshot();
+  // Makes the snapshot's storage ready for this size, so that no snapshot allocates later.
+  void PrepareSnapshot();
   void RestoreSnapshot();
   void StopSnapshot();
   bool snapshotting() const { return snapshotting_; }
