@@ -170,23 +170,23 @@ void RasterDevice::Diverge() {
   // ... then on to its state after `at`, where this paint parts from it. The next snapshot
   // starts where later paints are likely to part: at the anchor, or here if it is further.
   const std::size_t start = std::max(from, Anchor());
+  // A snapshot starting beyond `at` begins when this paint's own drawing gets there (Admit).
+  const std::size_t snapshotAt = std::min(start, at);
   dc_.SetObserver(nullptr);
-  for (std::size_t i = from; i < at; ++i) {
-    if (i == start) {
-      bitmap_.StartSnapshot();
-    }
+  for (std::size_t i = from; i < snapshotAt; ++i) {
     dc_.Draw(last_[i]);
+  }
+  if (start <= at) {
+    bitmap_.StartSnapshot();
+    for (std::size_t i = start; i < at; ++i) {
+      dc_.Draw(last_[i]);
+    }
   }
   dc_.SetObserver(this);
   last_.resize(at);  // what follows is this paint's own
   snapshotFrom_ = start;
-  snapshotValid_ = start < at;
-  snapshotPending_ = start >= at;
-  if (start == at) {
-    bitmap_.StartSnapshot();
-    snapshotValid_ = true;
-    snapshotPending_ = false;
-  }
+  snapshotValid_ = start <= at;
+  snapshotPending_ = start > at;
 }
 
 void RasterDevice::EndPaint() {
