@@ -10,17 +10,21 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-void MoveTo(CDC& dc, TracePoint p) {
+template <typename DC>
+void MoveTo(DC& dc, TracePoint p) {
   dc.MoveTo(p.x, p.y);
 }
-void LineTo(CDC& dc, TracePoint p) {
+template <typename DC>
+void LineTo(DC& dc, TracePoint p) {
   dc.LineTo(p.x, p.y);
 }
 
-}  // namespace
-
-void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
-                   const TraceHistory& history) {
+// The sweep is some 1,300 operations, almost all of them the same as in the last frame. Written
+// once for any context; the raster context's copy calls its operations directly (the class is
+// final and they are inline), so that the replaying device skips a repeated one in a few
+// instructions instead of a virtual call each.
+template <typename DC>
+void Sweep(DC& dc, const ButtonStates& dialog, const PenSet& pens, const TraceHistory& history) {
   // The boxes cannot change during a paint, so one reading serves the whole pass.
   std::array<bool, kWaveCount> shown{};
   for (std::size_t k = 0; k < kWaveCount; ++k) {
@@ -52,6 +56,18 @@ void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
     x += SWEEP_STEP;
     i = j;
   } while (x < SWEEP_BOUND);
+}
+
+}  // namespace
+
+void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
+                   const TraceHistory& history) {
+  Sweep(dc, dialog, pens, history);
+}
+
+void DrawTimeSweep(RasterDC& dc, const ButtonStates& dialog, const PenSet& pens,
+                   const TraceHistory& history) {
+  Sweep(dc, dialog, pens, history);
 }
 
 void DrawAxes(CDC& dc, const PenSet& pens) {

@@ -7,6 +7,7 @@
 #include "display/trace_history.h"
 #include "model/frame_phasors.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/raster.h"
 
 inline constexpr std::int32_t SWEEP_LEFT = 350;   // x of the newest stored point
 inline constexpr std::int32_t SWEEP_STEP = 2;     // pixels between neighbouring points
@@ -16,6 +17,10 @@ inline constexpr COLORREF LOCUS_COLOUR = RGB(0, 0, 0);
 // Marks the stored tips of all five waves as black pixels and draws the sweep curve of every
 // wave whose check box is ticked, newest point at x = 350, older ones to the right.
 void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
+                   const TraceHistory& history);
+// The same, on the raster surface's own context: the same operations, called without virtual
+// dispatch.
+void DrawTimeSweep(RasterDC& dc, const ButtonStates& dialog, const PenSet& pens,
                    const TraceHistory& history);
 
 // The horizontal line through the diagram centre and the vertical line at the sweep's edge.

@@ -20,7 +20,11 @@ FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& hist
   const FramePhasors frame =
       ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
   RecordFrame(history, frame);
-  DrawTimeSweep(*dc, buttons, pens, history);
+  if (auto* raster = dynamic_cast<RasterDC*>(dc)) {
+    DrawTimeSweep(*raster, buttons, pens, history);
+  } else {
+    DrawTimeSweep(*dc, buttons, pens, history);
+  }
   DrawAxes(*dc, pens);
   DrawPhasorDiagram(*dc, pens, frame);
   // A dialog's own paint handling has nothing left to draw here: the paint context has

@@ -234,6 +234,8 @@ void Bitmap::PrepareSnapshot() {
     saved_.assign(tiles, 0);
     savedTiles_.clear();
     savedTiles_.reserve(tiles);
+    writtenTiles_.clear();
+    writtenTiles_.reserve(tiles);
   }
 }
 
@@ -251,13 +253,20 @@ void Bitmap::StopSnapshot() {
     saved_[tile] = 0;
   }
   savedTiles_.clear();
+  writtenTiles_.clear();
   snapshotting_ = false;
 }
 
 void Bitmap::SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty) {
-  saved_[tile] = static_cast<std::uint8_t>(1 + (tiles_[tile] & kMarked));
-  savedTiles_.push_back(tile);  // never beyond the capacity reserved for every tile
-  CopyTile(snapshotPixels_.data(), pixels_.data(), tx, ty);
+  // Both lists never grow beyond the capacity reserved for every tile: a tile joins each at
+  // most once between two rewinds.
+  if ((saved_[tile] & kSaved) == 0) {
+    saved_[tile] = (tiles_[tile] & kMarked) != 0 ? kSaved | kSavedMarked : kSaved;
+    savedTiles_.push_back(tile);
+    CopyTile(snapshotPixels_.data(), pixels_.data(), tx, ty);
+  }
+  saved_[tile] = static_cast<std::uint8_t>(saved_[tile] | kWritten);
+  writtenTiles_.push_back(tile);
 }
 
 void Bitmap::CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx,
@@ -290,19 +299,20 @@ void Bitmap::SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
   for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
     for (std::size_t tx = tileLeft; tx < tileRight; ++tx) {
       const std::size_t tile = ty * tileStride_ + tx;
-      if (saved_[tile] == 0) {
+      if ((saved_[tile] & kWritten) == 0) {
         SaveTileAt(tile, tx, ty);
       }
     }
   }
 }
 
-void Bitmap::RestoreSnapshot() {
-  for (const std::size_t tile : savedTiles_) {
+void Bitmap::RewindSnapshot() {
+  for (const std::size_t tile : writtenTiles_) {
     CopyTile(pixels_.data(), snapshotPixels_.data(), tile % tileStride_, tile / tileStride_);
-    tiles_[tile] = static_cast<std::uint8_t>(((saved_[tile] - 1) & kMarked) | kUnsent);
+    tiles_[tile] = (saved_[tile] & kSavedMarked) != 0 ? kMarked | kUnsent : kUnsent;
+    saved_[tile] = static_cast<std::uint8_t>(saved_[tile] & ~kWritten);
   }
-  StopSnapshot();
+  writtenTiles_.clear();
 }
 
 void ClipRegion::Add(const RECT& rect) {

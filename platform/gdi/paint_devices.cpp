@@ -157,9 +157,10 @@ void RasterDevice::Diverge() {
   nextDivergence_ = (nextDivergence_ + 1) % kRecentDivergences;
 
   std::size_t from = 0;
-  if (snapshotValid_ && at >= snapshotFrom_) {
+  const bool rewound = snapshotValid_ && at >= snapshotFrom_;
+  if (rewound) {
     // Back to the last paint's state after snapshotFrom_ operations...
-    bitmap_.RestoreSnapshot();
+    bitmap_.RewindSnapshot();
     from = snapshotFrom_;
   } else {
     bitmap_.StopSnapshot();
@@ -170,16 +171,25 @@ void RasterDevice::Diverge() {
   // ... then on to its state after `at`, where this paint parts from it. The next snapshot
   // starts where later paints are likely to part: at the anchor, or here if it is further.
   const std::size_t start = std::max(from, Anchor());
-  // A snapshot starting beyond `at` begins when this paint's own drawing gets there (Admit).
-  const std::size_t snapshotAt = std::min(start, at);
   dc_.SetObserver(nullptr);
-  for (std::size_t i = from; i < snapshotAt; ++i) {
-    dc_.Draw(last_[i]);
-  }
-  if (start <= at) {
-    bitmap_.StartSnapshot();
-    for (std::size_t i = start; i < at; ++i) {
+  if (rewound && start == from) {
+    // The snapshot already holds the state there, and this paint keeps the operations before
+    // it: it goes on, and the tiles it saved need not be saved again.
+    for (std::size_t i = from; i < at; ++i) {
       dc_.Draw(last_[i]);
+    }
+  } else {
+    bitmap_.StopSnapshot();
+    // A snapshot starting beyond `at` begins when this paint's own drawing gets there (Admit).
+    const std::size_t snapshotAt = std::min(start, at);
+    for (std::size_t i = from; i < snapshotAt; ++i) {
+      dc_.Draw(last_[i]);
+    }
+    if (start <= at) {
+      bitmap_.StartSnapshot();
+      for (std::size_t i = start; i < at; ++i) {
+        dc_.Draw(last_[i]);
+      }
     }
   }
   dc_.SetObserver(this);

@@ -92,13 +92,19 @@ class Bitmap {
   bool IsUnsent(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kUnsent) != 0; }
 
   // A snapshot that costs only what is written after it: from StartSnapshot on, each tile is
-  // saved just before it is first written; RestoreSnapshot puts the saved tiles back (pixels
-  // and marks, and makes them unsent), so the image is again as it was at StartSnapshot, and
-  // ends the snapshot. A write that cannot be followed (the non-const data()) ends it too.
+  // saved just before it is first written. RewindSnapshot puts back the tiles written since the
+  // start or the last rewind (pixels and marks, and makes them unsent), so the image is again as
+  // it was at StartSnapshot, and the snapshot goes on: the saved tiles stay saved, and the next
+  // rewind costs only what was written after this one. RestoreSnapshot rewinds and ends the
+  // snapshot. A write that cannot be followed (the non-const data()) ends it too.
   void StartSnapshot();
   // Makes the snapshot's storage ready for this size, so that no snapshot allocates later.
   void PrepareSnapshot();
-  void RestoreSnapshot();
+  void RewindSnapshot();
+  void RestoreSnapshot() {
+    RewindSnapshot();
+    StopSnapshot();
+  }
   void StopSnapshot();
   bool snapshotting() const { return snapshotting_; }
   // Counts the writes made through this class rather than through a RasterDC: a fill, a
@@ -121,13 +127,20 @@ class Bitmap {
   void MarkPixel(std::int32_t x, std::int32_t y) {
     const std::size_t tile = static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
                              static_cast<std::size_t>(x / kTileWidth);
-    if (snapshotting_ && saved_[tile] == 0) {
+    if (snapshotting_ && (saved_[tile] & kWritten) == 0) {
       SaveTileAt(tile, static_cast<std::size_t>(x / kTileWidth),
                  static_cast<std::size_t>(y / kTileHeight));
     }
     tiles_[tile] = kMarked | kUnsent;
   }
-  // Copies tile (an index into tiles_, at column tx and row ty) into the snapshot.
+  // Per tile in saved_: saved in the snapshot, marked when it was saved, written since the
+  // snapshot started or was last rewound. A written tile is always saved.
+  static constexpr std::uint8_t kSaved = 1;
+  static constexpr std::uint8_t kSavedMarked = 2;
+  static constexpr std::uint8_t kWritten = 4;
+
+  // Records that tile (an index into tiles_, at column tx and row ty) is about to be written:
+  // copies it into the snapshot unless it is saved already, and lists it for the next rewind.
   void SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty);
   void CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx, std::size_t ty) const;
   void SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
@@ -151,8 +164,9 @@ class Bitmap {
   std::uint64_t generation_ = 0;
   bool snapshotting_ = false;
   std::vector<std::uint32_t> snapshotPixels_;  // the saved tiles' pixels, where they lie
-  std::vector<std::uint8_t> saved_;            // per tile: 0, or 1 + its marked flag when saved
+  std::vector<std::uint8_t> saved_;            // per tile: kSaved, kSavedMarked, kWritten
   std::vector<std::size_t> savedTiles_;        // which tiles are saved, capacity for all
+  std::vector<std::size_t> writtenTiles_;      // which are written since the last rewind
 };
 
 template <typename Copy>
@@ -237,10 +251,37 @@ class DrawObserver {
 class RasterDC final : public CDC {
  public:
   RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
-  const CPen* SelectObject(const CPen* pen) override;
-  void MoveTo(std::int32_t x, std::int32_t y) override;
-  void LineTo(std::int32_t x, std::int32_t y) override;
-  void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
+  // Inline, so that drawing code written for this class (rather than for any CDC) skips a
+  // repeated operation in a few instructions.
+  const CPen* SelectObject(const CPen* pen) override {
+    const CPen* previous = pen_;
+    pen_ = pen;
+    return previous;
+  }
+  void MoveTo(std::int32_t x, std::int32_t y) override {
+    x_ = x;
+    y_ = y;
+  }
+  void LineTo(std::int32_t x, std::int32_t y) override {
+    const std::int32_t fromX = x_;
+    const std::int32_t fromY = y_;
+    x_ = x;
+    y_ = y;
+    if (pen_ == nullptr || !pen_->IsCreated()) {
+      return;
+    }
+    const DrawOp op{DrawOp::kLine, fromX,         fromY,         x, y,
+                    pen_->style(), pen_->width(), pen_->colour()};
+    if (!Skip(op)) {
+      Issue(op);
+    }
+  }
+  void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override {
+    const DrawOp op{DrawOp::kPixel, x, y, 0, 0, 0, 0, colour};
+    if (!Skip(op)) {
+      Issue(op);
+    }
+  }
   // Draws op as LineTo or SetPixel would, without asking the observer.
   void Draw(const DrawOp& op);
   void SetObserver(DrawObserver* observer) { observer_ = observer; }
@@ -259,6 +300,8 @@ class RasterDC final : public CDC {
   std::int32_t currentY() const { return y_; }
 
  private:
+  // An operation that was not skipped: asks the observer, then draws it.
+  void Issue(const DrawOp& op);
   void DrawLine(const DrawOp& op);
   void DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour);
 

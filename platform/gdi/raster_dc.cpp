@@ -351,39 +351,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
 
 }  // namespace
 
-const CPen* RasterDC::SelectObject(const CPen* pen) {
-  const CPen* previous = pen_;
-  pen_ = pen;
-  return previous;
-}
-
-void RasterDC::MoveTo(std::int32_t x, std::int32_t y) {
-  x_ = x;
-  y_ = y;
-}
-
-void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
-  const std::int32_t fromX = x_;
-  const std::int32_t fromY = y_;
-  x_ = x;
-  y_ = y;
-  if (pen_ == nullptr || !pen_->IsCreated()) {
-    return;
-  }
-  const DrawOp op{DrawOp::kLine, fromX, fromY, x, y, pen_->style(), pen_->width(), pen_->colour()};
-  if (Skip(op)) {
-    return;
-  }
-  if (observer_ == nullptr || observer_->Admit(op)) {
-    Draw(op);
-  }
-}
-
-void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  const DrawOp op{DrawOp::kPixel, x, y, 0, 0, 0, 0, colour};
-  if (Skip(op)) {
-    return;
-  }
+void RasterDC::Issue(const DrawOp& op) {
   if (observer_ == nullptr || observer_->Admit(op)) {
     Draw(op);
   }
