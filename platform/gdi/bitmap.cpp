@@ -307,7 +307,23 @@ void Bitmap::SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
 }
 
 void Bitmap::RewindSnapshot() {
-  for (const std::size_t tile : writtenTiles_) {
+  // The tiles are scattered over two large buffers that a running program finds out of the
+  // cache after a frame's pause: asking for the rows of a tile some tiles ahead lets those
+  // fetches overlap instead of each copy waiting for its own.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t count = writtenTiles_.size();
+  const std::size_t stride = static_cast<std::size_t>(width_);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) {
+      const std::size_t ahead = writtenTiles_[i + kAhead];
+      const std::size_t offset =
+          ahead / tileStride_ * kTileHeight * stride + ahead % tileStride_ * kTileWidth;
+      for (std::size_t y = 0; y < kTileHeight; ++y) {
+        __builtin_prefetch(snapshotPixels_.data() + offset + y * stride, 0);
+        __builtin_prefetch(pixels_.data() + offset + y * stride, 1);
+      }
+    }
+    const std::size_t tile = writtenTiles_[i];
     CopyTile(pixels_.data(), snapshotPixels_.data(), tile % tileStride_, tile / tileStride_);
     tiles_[tile] = (saved_[tile] & kSavedMarked) != 0 ? kMarked | kUnsent : kUnsent;
     saved_[tile] = static_cast<std::uint8_t>(saved_[tile] & ~kWritten);
