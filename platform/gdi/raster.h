@@ -95,16 +95,12 @@ class Bitmap {
   // saved just before it is first written. RewindSnapshot puts back the tiles written since the
   // start or the last rewind (pixels and marks, and makes them unsent), so the image is again as
   // it was at StartSnapshot, and the snapshot goes on: the saved tiles stay saved, and the next
-  // rewind costs only what was written after this one. RestoreSnapshot rewinds and ends the
-  // snapshot. A write that cannot be followed (the non-const data()) ends it too.
+  // rewind costs only what was written after this one. StopSnapshot ends it, and so does a
+  // write that cannot be followed (the non-const data()).
   void StartSnapshot();
   // Makes the snapshot's storage ready for this size, so that no snapshot allocates later.
   void PrepareSnapshot();
   void RewindSnapshot();
-  void RestoreSnapshot() {
-    RewindSnapshot();
-    StopSnapshot();
-  }
   void StopSnapshot();
   bool snapshotting() const { return snapshotting_; }
   // Counts the writes made through this class rather than through a RasterDC: a fill, a
