@@ -170,8 +170,14 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   height_ = height;
   background_ = PixelFromColour(fill);
   pixels_.assign(PixelCount(width, height), background_);
-  // Rows of the grid are whole 8-byte words, so that they can be read eight tiles at a time.
-  tileStride_ = (static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth) + 7) / 8 * 8;
+  // Rows of the grid are a power of two of bytes, at least 8: they can be read eight tiles at a
+  // time, and a tile's index splits into column and row without a division.
+  const auto columns = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
+  tileShift_ = 3;
+  while ((std::size_t{1} << tileShift_) < columns) {
+    ++tileShift_;
+  }
+  tileStride_ = std::size_t{1} << tileShift_;
   tiles_.assign(tileStride_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
                 kUnsent);
 }
@@ -317,14 +323,14 @@ void Bitmap::RewindSnapshot() {
     if (i + kAhead < count) {
       const std::size_t ahead = writtenTiles_[i + kAhead];
       const std::size_t offset =
-          ahead / tileStride_ * kTileHeight * stride + ahead % tileStride_ * kTileWidth;
+          (ahead >> tileShift_) * kTileHeight * stride + (ahead & (tileStride_ - 1)) * kTileWidth;
       for (std::size_t y = 0; y < kTileHeight; ++y) {
         __builtin_prefetch(snapshotPixels_.data() + offset + y * stride, 0);
         __builtin_prefetch(pixels_.data() + offset + y * stride, 1);
       }
     }
     const std::size_t tile = writtenTiles_[i];
-    CopyTile(pixels_.data(), snapshotPixels_.data(), tile % tileStride_, tile / tileStride_);
+    CopyTile(pixels_.data(), snapshotPixels_.data(), tile & (tileStride_ - 1), tile >> tileShift_);
     tiles_[tile] = (saved_[tile] & kSavedMarked) != 0 ? kMarked | kUnsent : kUnsent;
     saved_[tile] = static_cast<std::uint8_t>(saved_[tile] & ~kWritten);
   }

@@ -56,7 +56,7 @@ void RasterDevice::MakePendingErase() {
 
 void RasterDevice::EnableReplay() {
   replay_ = true;
-  last_.reserve(kRecordCapacity);
+  last_.resize(kRecordCapacity);
   eraseRects_.reserve(16);
   lastClip_.reserve(16);
   bitmap_.PrepareSnapshot();
@@ -84,6 +84,7 @@ CDC* RasterDevice::BeginPaint() {
     return nullptr;
   }
   dc_.Reset();
+  dc_.SetRecord(nullptr, nullptr);
   painting_ = true;
   if (!replay_) {
     return &dc_;
@@ -94,7 +95,7 @@ CDC* RasterDevice::BeginPaint() {
               lastClip_ == clip_.rects() && lastColour_ == eraseColour_;
   if (matching_) {
     erasePending_ = false;  // the image already holds the erase under the last paint's pixels
-    dc_.SetSkip(last_.data(), last_.data() + last_.size());
+    dc_.SetSkip(last_.data(), last_.data() + lastCount_);
   } else {
     bitmap_.StopSnapshot();
     MakePendingErase();
@@ -107,7 +108,10 @@ CDC* RasterDevice::BeginPaint() {
   matched_ = 0;
   overflow_ = false;
   if (!matching_) {
-    last_.clear();
+    lastCount_ = 0;
+    if (recording_) {
+      ArmRecord();
+    }
   }
   return &dc_;
 }
@@ -120,16 +124,18 @@ bool RasterDevice::Admit(const DrawOp& op) {
     // The context skipped every operation equal to the last paint's; this one differs.
     Diverge();
   }
-  if (snapshotPending_ && last_.size() == snapshotFrom_) {
+  DisarmRecord();
+  if (snapshotPending_ && lastCount_ == snapshotFrom_) {
     bitmap_.StartSnapshot();
     snapshotPending_ = false;
     snapshotValid_ = true;
   }
-  if (last_.size() < kRecordCapacity) {
-    last_.push_back(op);
+  if (lastCount_ < kRecordCapacity) {
+    last_[lastCount_++] = op;
   } else {
     overflow_ = true;
   }
+  ArmRecord();
   return true;
 }
 
@@ -139,6 +145,23 @@ std::size_t RasterDevice::Anchor() const {
   std::array<std::size_t, kRecentDivergences> sorted = recentDivergences_;
   std::sort(sorted.begin(), sorted.end());
   return sorted[1];
+}
+
+void RasterDevice::ArmRecord() {
+  // The slot where the snapshot starts goes through Admit, which starts it.
+  const std::size_t end = snapshotPending_ && snapshotFrom_ >= lastCount_
+                              ? std::min(snapshotFrom_, kRecordCapacity)
+                              : kRecordCapacity;
+  if (lastCount_ < end) {
+    dc_.SetRecord(last_.data() + lastCount_, last_.data() + end);
+  }
+}
+
+void RasterDevice::DisarmRecord() {
+  if (dc_.recordNext() != nullptr) {
+    lastCount_ = static_cast<std::size_t>(dc_.recordNext() - last_.data());
+    dc_.SetRecord(nullptr, nullptr);
+  }
 }
 
 void RasterDevice::TakeMatched() {
@@ -193,7 +216,10 @@ void RasterDevice::Diverge() {
     }
   }
   dc_.SetObserver(this);
-  last_.resize(at);  // what follows is this paint's own
+  lastCount_ = at;  // what follows is this paint's own
+  if (recording_) {
+    ArmRecord();
+  }
   snapshotFrom_ = start;
   snapshotValid_ = start <= at;
   snapshotPending_ = start > at;
@@ -208,11 +234,12 @@ void RasterDevice::EndPaint() {
   }
   if (recording_) {
     TakeMatched();
-    if (matching_ && matched_ == last_.size()) {
+    DisarmRecord();
+    if (matching_ && matched_ == lastCount_) {
       replayedOps_ += matched_;
       dc_.SetSkip(nullptr, nullptr);
     }
-    if (matching_ && matched_ < last_.size()) {
+    if (matching_ && matched_ < lastCount_) {
       Diverge();  // it ended early: the image must not keep the rest of the last paint
     }
     // Unless it was the same paint again, the record is now this paint's.

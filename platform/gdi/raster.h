@@ -153,7 +153,8 @@ class Bitmap {
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::size_t tileStride_ = 0;  // bytes per row of tiles, a multiple of 8
+  std::size_t tileStride_ = 0;  // bytes per row of tiles: 1 << tileShift_
+  std::size_t tileShift_ = 0;
   std::uint32_t background_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> tiles_;
@@ -288,6 +289,14 @@ class RasterDC final : public CDC {
     skipEnd_ = end;
   }
   const DrawOp* skipNext() const { return skipNext_; }
+  // Operations that are not skipped are copied to *next, then to the slots after it up to end,
+  // and drawn, without asking the observer: the replaying device's recording path. Once the
+  // slots are used up, the observer is asked again.
+  void SetRecord(DrawOp* next, DrawOp* end) {
+    recordNext_ = next;
+    recordEnd_ = end;
+  }
+  DrawOp* recordNext() const { return recordNext_; }
 
   // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
   void Reset();
@@ -315,6 +324,8 @@ class RasterDC final : public CDC {
   DrawObserver* observer_ = nullptr;
   const DrawOp* skipNext_ = nullptr;
   const DrawOp* skipEnd_ = nullptr;
+  DrawOp* recordNext_ = nullptr;
+  DrawOp* recordEnd_ = nullptr;
   const CPen* pen_ = nullptr;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
@@ -394,6 +405,11 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   void MakePendingErase();
   // Reads from the context how many of the last paint's operations this one repeated.
   void TakeMatched();
+  // Lets the context record this paint's operations itself, up to the next slot where the
+  // device has something to do (the snapshot's start, or the end of the record).
+  void ArmRecord();
+  // Takes back from the context the operations it recorded.
+  void DisarmRecord();
   // Where a snapshot should start so that the coming paints can go back to it.
   std::size_t Anchor() const;
 
@@ -410,7 +426,8 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   bool matching_ = false;   // so far it agrees with the last one
   bool overflow_ = false;
   std::size_t matched_ = 0;
-  std::vector<DrawOp> last_;  // the last paint's operations, becoming this paint's
+  std::vector<DrawOp> last_;   // kRecordCapacity slots: the last paint's operations, becoming
+  std::size_t lastCount_ = 0;  // this paint's; how many slots they fill
   bool lastValid_ = false;
   std::vector<RECT> lastClip_;
   COLORREF lastColour_ = 0;

@@ -352,6 +352,11 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
 }  // namespace
 
 void RasterDC::Issue(const DrawOp& op) {
+  if (recordNext_ != recordEnd_) {
+    *recordNext_++ = op;
+    Draw(op);
+    return;
+  }
   if (observer_ == nullptr || observer_->Admit(op)) {
     Draw(op);
   }
