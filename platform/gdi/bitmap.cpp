@@ -270,6 +270,7 @@ void Bitmap::SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty) {
     saved_[tile] = (tiles_[tile] & kMarked) != 0 ? kSaved | kSavedMarked : kSaved;
     savedTiles_.push_back(tile);
     CopyTile(snapshotPixels_.data(), pixels_.data(), tx, ty);
+    ++tilesSaved_;
   }
   saved_[tile] = static_cast<std::uint8_t>(saved_[tile] | kWritten);
   writtenTiles_.push_back(tile);

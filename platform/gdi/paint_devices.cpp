@@ -216,6 +216,7 @@ void RasterDevice::Diverge() {
     }
   }
   dc_.SetObserver(this);
+  redrawnOps_ += at - from;
   lastCount_ = at;  // what follows is this paint's own
   if (recording_) {
     ArmRecord();

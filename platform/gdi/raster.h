@@ -103,6 +103,8 @@ class Bitmap {
   void RewindSnapshot();
   void StopSnapshot();
   bool snapshotting() const { return snapshotting_; }
+  // Tiles copied into snapshots so far (for tests).
+  std::uint64_t tilesSaved() const { return tilesSaved_; }
   // Counts the writes made through this class rather than through a RasterDC: a fill, a
   // pixel, a resize, or handing out the non-const pixels.
   std::uint64_t generation() const { return generation_; }
@@ -160,6 +162,7 @@ class Bitmap {
   std::vector<std::uint8_t> tiles_;
   std::uint64_t generation_ = 0;
   bool snapshotting_ = false;
+  std::uint64_t tilesSaved_ = 0;
   std::vector<std::uint32_t> snapshotPixels_;  // the saved tiles' pixels, where they lie
   std::vector<std::uint8_t> saved_;            // per tile: kSaved, kSavedMarked, kWritten
   std::vector<std::size_t> savedTiles_;        // which tiles are saved, capacity for all
@@ -394,6 +397,8 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   const RasterDC& dc() const { return dc_; }
   // Operations not drawn again since replay was turned on (for tests and benchmarks).
   std::uint64_t replayedOps() const { return replayedOps_; }
+  // Operations drawn again to bring the image to the point where a paint parted from the last.
+  std::uint64_t redrawnOps() const { return redrawnOps_; }
 
  private:
   static constexpr std::size_t kRecordCapacity = 8192;
@@ -438,4 +443,5 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   std::array<std::size_t, kRecentDivergences> recentDivergences_{};
   std::size_t nextDivergence_ = 0;
   std::uint64_t replayedOps_ = 0;
+  std::uint64_t redrawnOps_ = 0;
 };

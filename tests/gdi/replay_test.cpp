@@ -148,4 +148,62 @@ TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   EXPECT_GT(replaying.device_.replayedOps(), 1500u * 5u);
 }
 
+// An animation whose frames share a start and differ in their last operations, as the window's
+// do between two stored points: once the device has seen where they part, a frame draws nothing
+// again to get there, and saves no tile it saved before. A frame that differs from its first
+// operation (a stored point) moves the start only for itself.
+TEST(Replay, FramesThatPartAtTheSamePointRedrawAndSaveNothingTwice) {
+  std::mt19937 random(11);
+  const auto line = [&](int pen) {
+    const auto at = [&](std::int32_t size) {
+      return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size));
+    };
+    return Op{false, at(kWidth), at(kHeight), at(kWidth), at(kHeight), pen, 0};
+  };
+  std::vector<Op> start(40);
+  for (Op& op : start) {
+    op = line(static_cast<int>(random() % 3));
+  }
+  std::vector<Op> tails[2];
+  for (std::vector<Op>& tail : tails) {
+    for (int i = 0; i < 5; ++i) {
+      tail.push_back(line(1));
+    }
+  }
+  const auto frame = [&](int n, bool restart) {
+    std::vector<Op> ops = start;
+    if (restart) {
+      ops[0] = line(0);
+    }
+    ops.insert(ops.end(), tails[n % 2].begin(), tails[n % 2].end());
+    return ops;
+  };
+  const std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
+
+  Painter reference(false);
+  Painter replaying(true);
+  const auto paint = [&](const std::vector<Op>& ops) {
+    reference.Paint(clip, true, DIALOG_BACKGROUND, false, ops);
+    replaying.Paint(clip, true, DIALOG_BACKGROUND, false, ops);
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels());
+  };
+  // Enough frames for the device to learn where they part.
+  for (int n = 0; n < 12; ++n) {
+    paint(frame(n, false));
+  }
+  const std::uint64_t redrawn = replaying.device_.redrawnOps();
+  for (int round = 0; round < 3; ++round) {
+    paint(frame(1, false));  // both tails drawn since the snapshot started
+    const std::uint64_t saved = replaying.bitmap_.tilesSaved();
+    for (int n = 0; n < 20; ++n) {
+      paint(frame(n, false));
+    }
+    EXPECT_EQ(replaying.bitmap_.tilesSaved(), saved) << "round " << round;
+    const std::vector<Op> restarted = frame(0, true);
+    paint(restarted);
+    start[0] = restarted[0];
+  }
+  EXPECT_EQ(replaying.device_.redrawnOps(), redrawn);
+}
+
 }  // namespace
