@@ -73,6 +73,7 @@ void RasterDevice::FinishPaint() {
 void RasterDevice::Settle() {
   if (painting_ && matching_) {
     Diverge();
+    ArmRecord();  // the paint goes on recording, as after Admit
   } else if (!painting_ && erasePending_) {
     MakePendingErase();
     lastValid_ = false;
@@ -218,9 +219,6 @@ void RasterDevice::Diverge() {
   dc_.SetObserver(this);
   redrawnOps_ += at - from;
   lastCount_ = at;  // what follows is this paint's own
-  if (recording_) {
-    ArmRecord();
-  }
   snapshotFrom_ = start;
   snapshotValid_ = start <= at;
   snapshotPending_ = start > at;
