@@ -279,7 +279,7 @@ void Bitmap::SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty) {
 void Bitmap::CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx,
                       std::size_t ty) const {
   const std::size_t stride = static_cast<std::size_t>(width_);
-  const std::size_t offset = ty * kTileHeight * stride + tx * kTileWidth;
+  const std::size_t offset = TileOffset(tx, ty);
   to += offset;
   from += offset;
   const std::size_t left = tx * kTileWidth;
@@ -323,8 +323,7 @@ void Bitmap::RewindSnapshot() {
   for (std::size_t i = 0; i < count; ++i) {
     if (i + kAhead < count) {
       const std::size_t ahead = writtenTiles_[i + kAhead];
-      const std::size_t offset =
-          (ahead >> tileShift_) * kTileHeight * stride + (ahead & (tileStride_ - 1)) * kTileWidth;
+      const std::size_t offset = TileOffset(ahead & (tileStride_ - 1), ahead >> tileShift_);
       for (std::size_t y = 0; y < kTileHeight; ++y) {
         __builtin_prefetch(snapshotPixels_.data() + offset + y * stride, 0);
         __builtin_prefetch(pixels_.data() + offset + y * stride, 1);

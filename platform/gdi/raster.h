@@ -141,6 +141,10 @@ class Bitmap {
   // copies it into the snapshot unless it is saved already, and lists it for the next rewind.
   void SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty);
   void CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx, std::size_t ty) const;
+  // The index of the top left pixel of the tile at column tx and row ty.
+  std::size_t TileOffset(std::size_t tx, std::size_t ty) const {
+    return ty * kTileHeight * static_cast<std::size_t>(width_) + tx * kTileWidth;
+  }
   void SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                  std::size_t tileBottom);
   // The tiles that meet the part of rect inside the image, and that part, in pixels; false
