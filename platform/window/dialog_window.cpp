@@ -213,9 +213,9 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   device_.FinishPaint();
   paintContextOpened_ = false;
 
-  QPainter painter(this);
-  QImage* const target = DirectTarget(painter);
+  QImage* const target = DirectTarget();
   if (target == nullptr) {
+    QPainter painter(this);
     // At a device pixel ratio above 1 each image pixel becomes a sharp block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (const QRect& r : region) {
@@ -227,11 +227,15 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   CopyToTarget(*target, region, requested);
 }
 
-QImage* DialogWindow::DirectTarget(QPainter& painter) const {
-  QPaintEngine* const engine = painter.paintEngine();
-  QPaintDevice* const device = engine != nullptr ? engine->paintDevice() : nullptr;
-  if (device == nullptr || device->devType() != QInternal::Image ||
-      !painter.deviceTransform().isIdentity()) {
+QImage* DialogWindow::DirectTarget() const {
+  // During a paint Qt points the window at the device the paint goes to: the backing store,
+  // or another image or pixmap for a grab. Asking for it instead of opening a painter on the
+  // window saves the painter's set-up, which after the pause between two frames costs about a
+  // third as much as copying a frame's changes.
+  QPoint offset;
+  QPaintDevice* const device = redirected(&offset);
+  if (device == nullptr || sharedPainter() != nullptr || !offset.isNull() ||
+      device->devType() != QInternal::Image) {
     return nullptr;
   }
   auto* const image = static_cast<QImage*>(device);

@@ -65,9 +65,9 @@ class DialogWindow final : public QWidget {
   };
 
   // The image that a copy of the back buffer can be written into straight, word for word: the
-  // painter's own device when it is a 32-bit image in our layout, drawn at scale 1 without an
-  // offset (the backing store of the window, in the usual case). Null otherwise.
-  QImage* DirectTarget(QPainter& painter) const;
+  // device this paint goes to when it is a 32-bit image in our layout, drawn at scale 1 without
+  // an offset (the backing store of the window, in the usual case). Null otherwise.
+  QImage* DirectTarget() const;
   // Copies region of the back buffer into target; of the parts in requested, only what
   // changed since the last copy into the same image.
   void CopyToTarget(QImage& target, const QRegion& region, const QRegion& requested);
