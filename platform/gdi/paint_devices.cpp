@@ -57,6 +57,7 @@ void RasterDevice::MakePendingErase() {
 void RasterDevice::EnableReplay() {
   replay_ = true;
   last_.resize(kRecordCapacity);
+  blockInputs_.resize(kBlockInputCapacity);
   eraseRects_.reserve(16);
   lastClip_.reserve(16);
   bitmap_.PrepareSnapshot();
@@ -90,6 +91,7 @@ CDC* RasterDevice::BeginPaint() {
   if (!replay_) {
     return &dc_;
   }
+  blockOpen_ = false;
   // Only a paint that starts from a known picture, its clip erased whole, can serve the next.
   const bool erasesClip = erasePending_ && eraseRects_ == clip_.rects();
   matching_ = erasesClip && lastValid_ && bitmap_.generation() == lastGeneration_ &&
@@ -138,6 +140,49 @@ bool RasterDevice::Admit(const DrawOp& op) {
   }
   ArmRecord();
   return true;
+}
+
+std::size_t RasterDevice::Cursor() const {
+  if (matching_) {
+    return static_cast<std::size_t>(dc_.skipNext() - last_.data());
+  }
+  if (dc_.recordNext() != nullptr) {
+    return static_cast<std::size_t>(dc_.recordNext() - last_.data());
+  }
+  return lastCount_;
+}
+
+bool RasterDevice::BeginBlock(const void* inputs, std::size_t size) {
+  if (!painting_ || !recording_ || blockOpen_) {
+    return false;
+  }
+  const std::size_t at = Cursor();
+  if (matching_ && blockValid_ && blockStart_ == at && blockEnd_ <= lastCount_ &&
+      blockSize_ == size && std::memcmp(blockInputs_.data(), inputs, size) == 0) {
+    // The last paint made the same block here: its operations are this paint's too.
+    dc_.SetSkip(last_.data() + blockEnd_, last_.data() + lastCount_);
+    ++skippedBlocks_;
+    return true;
+  }
+  // This paint makes the block; its inputs are now the ones to compare the next paint's with.
+  blockValid_ = false;
+  if (size > blockInputs_.size()) {
+    return false;
+  }
+  std::memcpy(blockInputs_.data(), inputs, size);
+  blockSize_ = size;
+  blockStart_ = at;
+  blockOpen_ = true;
+  return false;
+}
+
+void RasterDevice::EndBlock() {
+  if (!blockOpen_) {
+    return;
+  }
+  blockOpen_ = false;
+  blockEnd_ = Cursor();
+  blockValid_ = true;  // until EndPaint finds that the record cannot serve the next paint
 }
 
 std::size_t RasterDevice::Anchor() const {
@@ -250,6 +295,10 @@ void RasterDevice::EndPaint() {
     lastValid_ = false;
     snapshotValid_ = false;
     bitmap_.StopSnapshot();
+  }
+  if (blockOpen_ || overflow_ || !lastValid_) {
+    blockOpen_ = false;  // a block never ended, or a record that cannot serve
+    blockValid_ = false;
   }
   if (snapshotPending_) {
     snapshotPending_ = false;  // the paint ended before the snapshot's starting point

@@ -247,6 +247,10 @@ class DrawObserver {
  public:
   // False when the operation's pixels are known to be in the image already.
   virtual bool Admit(const DrawOp& op) = 0;
+  // A block begins or ends (see RasterDC::BeginBlock). True from BeginBlock: the block's
+  // operations are known to be in the image already.
+  virtual bool BeginBlock(const void* inputs, std::size_t size) = 0;
+  virtual void EndBlock() = 0;
 
  protected:
   ~DrawObserver() = default;
@@ -304,6 +308,21 @@ class RasterDC final : public CDC {
     recordEnd_ = end;
   }
   DrawOp* recordNext() const { return recordNext_; }
+
+  // A block: a run of operations that the caller knows to follow from `inputs` alone (size
+  // bytes, compared byte for byte). When BeginBlock returns true, the run is in the image
+  // already (a replaying device found the last paint's block at the same point with the same
+  // inputs), and the caller makes none of its operations; it then puts the context into the
+  // state the run would have left (pen and position) itself. Otherwise the caller makes the
+  // run's operations as usual. EndBlock follows either way. Blocks do not nest.
+  bool BeginBlock(const void* inputs, std::size_t size) {
+    return observer_ != nullptr && observer_->BeginBlock(inputs, size);
+  }
+  void EndBlock() {
+    if (observer_ != nullptr) {
+      observer_->EndBlock();
+    }
+  }
 
   // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
   void Reset();
@@ -403,12 +422,20 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   std::uint64_t replayedOps() const { return replayedOps_; }
   // Operations drawn again to bring the image to the point where a paint parted from the last.
   std::uint64_t redrawnOps() const { return redrawnOps_; }
+  // Blocks found in the image already, and so not made again (see RasterDC::BeginBlock).
+  std::uint64_t skippedBlocks() const { return skippedBlocks_; }
 
  private:
   static constexpr std::size_t kRecordCapacity = 8192;
   static constexpr std::size_t kRecentDivergences = 8;
+  // Inputs of a block up to this size are kept; a larger block is always made.
+  static constexpr std::size_t kBlockInputCapacity = 16384;
 
   bool Admit(const DrawOp& op) override;
+  bool BeginBlock(const void* inputs, std::size_t size) override;
+  void EndBlock() override;
+  // How many operations of the record this paint has reached.
+  std::size_t Cursor() const;
   // Brings the image to the last paint's state after matched_ operations and draws on.
   void Diverge();
   void MakePendingErase();
@@ -448,4 +475,13 @@ class RasterDevice final : public FaultablePaintDevice, private DrawObserver {
   std::size_t nextDivergence_ = 0;
   std::uint64_t replayedOps_ = 0;
   std::uint64_t redrawnOps_ = 0;
+  // The last block the record holds: its operations [blockStart_, blockEnd_) and its inputs;
+  // or the one this paint is making, while blockOpen_.
+  std::vector<unsigned char> blockInputs_;  // kBlockInputCapacity bytes
+  std::size_t blockSize_ = 0;
+  std::size_t blockStart_ = 0;
+  std::size_t blockEnd_ = 0;
+  bool blockValid_ = false;
+  bool blockOpen_ = false;
+  std::uint64_t skippedBlocks_ = 0;
 };

@@ -28,9 +28,10 @@ class Painter {
     }
   }
 
-  // One paint as the window makes it: erase (when asked), then the operations.
+  // One paint as the window makes it: erase (when asked), then the operations; the first
+  // blockOps of them (when there are that many) as a block whose inputs are those operations.
   void Paint(const std::vector<RECT>& clip, bool erase, COLORREF eraseColour, bool failContext,
-             const std::vector<Op>& ops) {
+             const std::vector<Op>& ops, std::size_t blockOps = 0) {
     device_.clip().Clear();
     for (const RECT& r : clip) {
       device_.clip().Add(r);
@@ -48,7 +49,7 @@ class Painter {
       device_.CreatePen(pens[2], PS_DOT, 1, RGB(0, 0, 200));
       device_.CreatePen(pens[3], PS_SOLID, 2, RGB(9, 9, 9));
       device_.DeleteObject(pens[3]);
-      for (const Op& op : ops) {
+      const auto draw = [&](const Op& op) {
         if (op.pixel) {
           dc->SetPixel(op.x0, op.y0, op.colour);
         } else {
@@ -56,6 +57,26 @@ class Painter {
           dc->MoveTo(op.x0, op.y0);
           dc->LineTo(op.x1, op.y1);
         }
+      };
+      std::size_t next = 0;
+      if (blockOps > 0 && blockOps <= ops.size()) {
+        std::vector<std::int32_t> inputs;
+        for (std::size_t i = 0; i < blockOps; ++i) {
+          const Op& op = ops[i];
+          inputs.insert(inputs.end(), {op.pixel ? 1 : 0, op.x0, op.y0, op.x1, op.y1, op.pen,
+                                       static_cast<std::int32_t>(op.colour)});
+        }
+        auto& raster = static_cast<RasterDC&>(*dc);
+        if (!raster.BeginBlock(inputs.data(), inputs.size() * sizeof(std::int32_t))) {
+          for (std::size_t i = 0; i < blockOps; ++i) {
+            draw(ops[i]);
+          }
+        }
+        raster.EndBlock();
+        next = blockOps;
+      }
+      for (std::size_t i = next; i < ops.size(); ++i) {
+        draw(ops[i]);
       }
       for (CPen& pen : pens) {
         device_.DeleteObject(pen);
@@ -74,7 +95,9 @@ class Painter {
   RasterDevice device_;
 };
 
-TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
+// Random paints, most of them repeating the last one's start, on a replaying device and on a
+// plain one; with blockOps, each paint's first operations are one block.
+void RandomPaintsLeaveThePixelsOfDrawingEverything(std::size_t blockOps) {
   std::mt19937 random(7);
   const auto coordinate = [&](std::int32_t size) {
     return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(size + 30)) - 15;
@@ -130,7 +153,7 @@ TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
     const bool erase = random() % 20 != 0;
     const bool fail = random() % 50 == 0;
     reference.Paint(clip, erase, colour, fail, ops);
-    replaying.Paint(clip, erase, colour, fail, ops);
+    replaying.Paint(clip, erase, colour, fail, ops, blockOps);
     ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << frame;
 
     // The screen's copy, kept through the changed tiles alone, follows.
@@ -146,6 +169,21 @@ TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   }
   // The replay was really taken, most of the time.
   EXPECT_GT(replaying.device_.replayedOps(), 1500u * 5u);
+  if (blockOps > 0) {
+    // And so was the block, whenever its operations and the picture under it stayed.
+    EXPECT_GT(replaying.device_.skippedBlocks(), 100u);
+  } else {
+    EXPECT_EQ(replaying.device_.skippedBlocks(), 0u);
+  }
+}
+
+TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
+  RandomPaintsLeaveThePixelsOfDrawingEverything(0);
+}
+
+// A block found in the image is not made at all; one whose inputs, place or picture changed is.
+TEST(Replay, BlocksLeaveExactlyThePixelsOfDrawingEverything) {
+  RandomPaintsLeaveThePixelsOfDrawingEverything(30);
 }
 
 // An animation whose frames share a start and differ in their last operations, as the window's
