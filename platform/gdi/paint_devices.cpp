@@ -153,7 +153,13 @@ std::size_t RasterDevice::Cursor() const {
 }
 
 bool RasterDevice::BeginBlock(const void* inputs, std::size_t size) {
-  if (!painting_ || !recording_ || blockOpen_) {
+  if (!painting_ || !recording_) {
+    return false;
+  }
+  if (blockOpen_) {
+    // Blocks do not nest: neither is kept, and both ends that follow find nothing open.
+    blockOpen_ = false;
+    blockValid_ = false;
     return false;
   }
   const std::size_t at = Cursor();

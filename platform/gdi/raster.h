@@ -314,7 +314,8 @@ class RasterDC final : public CDC {
   // already (a replaying device found the last paint's block at the same point with the same
   // inputs), and the caller makes none of its operations; it then puts the context into the
   // state the run would have left (pen and position) itself. Otherwise the caller makes the
-  // run's operations as usual. EndBlock follows either way. Blocks do not nest.
+  // run's operations as usual. EndBlock follows either way. Blocks do not nest: a block begun
+  // inside another makes neither of them a block.
   bool BeginBlock(const void* inputs, std::size_t size) {
     return observer_ != nullptr && observer_->BeginBlock(inputs, size);
   }

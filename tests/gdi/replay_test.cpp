@@ -186,6 +186,38 @@ TEST(Replay, BlocksLeaveExactlyThePixelsOfDrawingEverything) {
   RandomPaintsLeaveThePixelsOfDrawingEverything(30);
 }
 
+// A block begun inside another is a misuse that must not lose operations: neither is skipped.
+TEST(Replay, ABlockInsideABlockMakesNeitherABlock) {
+  Painter reference(false);
+  Painter replaying(true);
+  const std::int32_t inputs[] = {1, 2, 3};
+  for (int frame = 0; frame < 3; ++frame) {
+    for (Painter* p : {&reference, &replaying}) {
+      p->device_.SetClip({0, 0, kWidth, kHeight});
+      p->device_.EraseClip(DIALOG_BACKGROUND);
+      auto& dc = static_cast<RasterDC&>(*p->device_.BeginPaint());
+      CPen pen;
+      p->device_.CreatePen(pen, PS_SOLID, 1, RGB(200, 0, 0));
+      dc.SelectObject(&pen);
+      if (!dc.BeginBlock(inputs, sizeof inputs)) {
+        dc.MoveTo(1, 1);
+        dc.LineTo(80, 9);
+        if (!dc.BeginBlock(inputs, sizeof inputs)) {
+          dc.LineTo(10, 60);
+        }
+        dc.EndBlock();
+        dc.LineTo(70, 65);  // after the inner end, still in the outer block
+      }
+      dc.EndBlock();
+      dc.SetPixel(frame, 0, RGB(0, 0, 9));
+      p->device_.DeleteObject(pen);
+      p->device_.EndPaint();
+    }
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << frame;
+  }
+  EXPECT_EQ(replaying.device_.skippedBlocks(), 0u);
+}
+
 // An animation whose frames share a start and differ in their last operations, as the window's
 // do between two stored points: once the device has seen where they part, a frame draws nothing
 // again to get there, and saves no tile it saved before. A frame that differs from its first
