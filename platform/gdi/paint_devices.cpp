@@ -302,8 +302,8 @@ void RasterDevice::EndPaint() {
     snapshotValid_ = false;
     bitmap_.StopSnapshot();
   }
-  if (blockOpen_ || overflow_ || !lastValid_) {
-    blockOpen_ = false;  // a block never ended, or a record that cannot serve
+  if (blockOpen_ || !lastValid_) {
+    blockOpen_ = false;  // a block never ended, or a record that cannot serve (an overflow too)
     blockValid_ = false;
   }
   if (snapshotPending_) {
