@@ -190,7 +190,7 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
   // Byte stores only: a wider read-modify-write would have to wait for the byte stores of the
   // pixels and lines just before it, which the processor cannot forward to a wider load.
   if (snapshotting_) {
-    SaveTiles(tileLeft, tileTop, tileRight, tileBottom);
+    TrackTiles(tileLeft, tileTop, tileRight, tileBottom);
   }
   constexpr std::uint8_t kBoth = kMarked | kUnsent;
   const std::size_t count = tileRight - tileLeft;
@@ -231,15 +231,15 @@ void Bitmap::MarkUnsent(const RECT& rect) {
 }
 
 void Bitmap::PrepareSnapshot() {
-  // Sized once for this image; later snapshots reuse the storage.
+  // Sized once for this image; later snapshots reuse the storage. The log has room for every
+  // pixel to be written once; only the part a paint uses is ever touched.
   const std::size_t tiles = tiles_.size();
-  if (snapshotPixels_.size() != pixels_.size()) {
-    snapshotPixels_.assign(pixels_.size(), 0);
+  if (undoCapacity_ != pixels_.size()) {
+    undo_.reset(new UndoEntry[pixels_.size()]);
+    undoCapacity_ = pixels_.size();
   }
   if (saved_.size() != tiles) {
     saved_.assign(tiles, 0);
-    savedTiles_.clear();
-    savedTiles_.reserve(tiles);
     writtenTiles_.clear();
     writtenTiles_.reserve(tiles);
   }
@@ -248,91 +248,45 @@ void Bitmap::PrepareSnapshot() {
 void Bitmap::StartSnapshot() {
   StopSnapshot();
   PrepareSnapshot();
-  snapshotting_ = true;
+  // The log holds 32-bit pixel indices.
+  snapshotting_ = pixels_.size() <= std::size_t{UINT32_MAX} + 1;
 }
 
 void Bitmap::StopSnapshot() {
   if (!snapshotting_) {
     return;
   }
-  for (const std::size_t tile : savedTiles_) {
+  for (const std::size_t tile : writtenTiles_) {
     saved_[tile] = 0;
   }
-  savedTiles_.clear();
   writtenTiles_.clear();
+  undoCount_ = 0;
   snapshotting_ = false;
 }
 
-void Bitmap::SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty) {
-  // Both lists never grow beyond the capacity reserved for every tile: a tile joins each at
-  // most once between two rewinds.
-  if ((saved_[tile] & kSaved) == 0) {
-    saved_[tile] = (tiles_[tile] & kMarked) != 0 ? kSaved | kSavedMarked : kSaved;
-    savedTiles_.push_back(tile);
-    CopyTile(snapshotPixels_.data(), pixels_.data(), tx, ty);
-    ++tilesSaved_;
-  }
-  saved_[tile] = static_cast<std::uint8_t>(saved_[tile] | kWritten);
-  writtenTiles_.push_back(tile);
-}
-
-void Bitmap::CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx,
-                      std::size_t ty) const {
-  const std::size_t stride = static_cast<std::size_t>(width_);
-  const std::size_t offset = TileOffset(tx, ty);
-  to += offset;
-  from += offset;
-  const std::size_t left = tx * kTileWidth;
-  const std::size_t top = ty * kTileHeight;
-  if (left + kTileWidth <= stride && top + kTileHeight <= static_cast<std::size_t>(height_)) {
-    // A whole tile: four fixed-size block copies.
-    static_assert(kTileHeight == 4);
-    std::memcpy(to, from, kTileWidth * sizeof(std::uint32_t));
-    std::memcpy(to + stride, from + stride, kTileWidth * sizeof(std::uint32_t));
-    std::memcpy(to + 2 * stride, from + 2 * stride, kTileWidth * sizeof(std::uint32_t));
-    std::memcpy(to + 3 * stride, from + 3 * stride, kTileWidth * sizeof(std::uint32_t));
-    return;
-  }
-  const std::size_t count = std::min<std::size_t>(kTileWidth, stride - left);
-  const std::size_t rows =
-      std::min<std::size_t>(kTileHeight, static_cast<std::size_t>(height_) - top);
-  for (std::size_t y = 0; y < rows; ++y) {
-    std::memcpy(to + y * stride, from + y * stride, count * sizeof(std::uint32_t));
-  }
-}
-
-void Bitmap::SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
-                       std::size_t tileBottom) {
+void Bitmap::TrackTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                        std::size_t tileBottom) {
   for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
     for (std::size_t tx = tileLeft; tx < tileRight; ++tx) {
-      const std::size_t tile = ty * tileStride_ + tx;
-      if ((saved_[tile] & kWritten) == 0) {
-        SaveTileAt(tile, tx, ty);
-      }
+      TrackTile(ty * tileStride_ + tx);
     }
   }
 }
 
 void Bitmap::RewindSnapshot() {
-  // The tiles are scattered over two large buffers that a running program finds out of the
-  // cache after a frame's pause: asking for the rows of a tile some tiles ahead lets those
-  // fetches overlap instead of each copy waiting for its own.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t count = writtenTiles_.size();
-  const std::size_t stride = static_cast<std::size_t>(width_);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) {
-      const std::size_t ahead = writtenTiles_[i + kAhead];
-      const std::size_t offset = TileOffset(ahead & (tileStride_ - 1), ahead >> tileShift_);
-      for (std::size_t y = 0; y < kTileHeight; ++y) {
-        __builtin_prefetch(snapshotPixels_.data() + offset + y * stride, 0);
-        __builtin_prefetch(pixels_.data() + offset + y * stride, 1);
-      }
-    }
-    const std::size_t tile = writtenTiles_[i];
-    CopyTile(pixels_.data(), snapshotPixels_.data(), tile & (tileStride_ - 1), tile >> tileShift_);
+  if (!snapshotting_) {
+    return;
+  }
+  // Last write first, so that a pixel written twice gets the value it had before both.
+  const UndoEntry* const log = undo_.get();
+  std::uint32_t* const pixels = pixels_.data();
+  for (std::size_t i = undoCount_; i-- > 0;) {
+    pixels[log[i].index] = log[i].old;
+  }
+  undoCount_ = 0;
+  for (const std::size_t tile : writtenTiles_) {
     tiles_[tile] = (saved_[tile] & kSavedMarked) != 0 ? kMarked | kUnsent : kUnsent;
-    saved_[tile] = static_cast<std::uint8_t>(saved_[tile] & ~kWritten);
+    saved_[tile] = 0;
   }
   writtenTiles_.clear();
 }

@@ -232,7 +232,8 @@ void RasterDevice::Diverge() {
   nextDivergence_ = (nextDivergence_ + 1) % kRecentDivergences;
 
   std::size_t from = 0;
-  const bool rewound = snapshotValid_ && at >= snapshotFrom_;
+  // The bitmap ends a snapshot by itself when its log has no room for a write.
+  const bool rewound = snapshotValid_ && bitmap_.snapshotting() && at >= snapshotFrom_;
   if (rewound) {
     // Back to the last paint's state after snapshotFrom_ operations...
     bitmap_.RewindSnapshot();
@@ -249,7 +250,7 @@ void RasterDevice::Diverge() {
   dc_.SetObserver(nullptr);
   if (rewound && start == from) {
     // The snapshot already holds the state there, and this paint keeps the operations before
-    // it: it goes on, and the tiles it saved need not be saved again.
+    // it: it goes on from there, its log empty again.
     for (std::size_t i = from; i < at; ++i) {
       dc_.Draw(last_[i]);
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -91,20 +92,43 @@ class Bitmap {
   bool IsMarked(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kMarked) != 0; }
   bool IsUnsent(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kUnsent) != 0; }
 
-  // A snapshot that costs only what is written after it: from StartSnapshot on, each tile is
-  // saved just before it is first written. RewindSnapshot puts back the tiles written since the
-  // start or the last rewind (pixels and marks, and makes them unsent), so the image is again as
-  // it was at StartSnapshot, and the snapshot goes on: the saved tiles stay saved, and the next
-  // rewind costs only what was written after this one. StopSnapshot ends it, and so does a
-  // write that cannot be followed (the non-const data()).
+  // A snapshot that costs only what is written after it: from StartSnapshot on, each pixel a
+  // RasterDC writes is logged with the value it had, and each tile it writes in with the marks it
+  // had. RewindSnapshot undoes the log, last write first, and puts back those tiles' marks (and
+  // makes them unsent), so the image is again as it was at StartSnapshot, and the snapshot goes
+  // on from there with an empty log. StopSnapshot ends it, and so does a write that cannot be
+  // followed: through this class, through the non-const data(), or one that the log has no room
+  // for. snapshotting() tells whether a rewind would give the image as it was at the start.
   void StartSnapshot();
   // Makes the snapshot's storage ready for this size, so that no snapshot allocates later.
   void PrepareSnapshot();
   void RewindSnapshot();
   void StopSnapshot();
   bool snapshotting() const { return snapshotting_; }
-  // Tiles copied into snapshots so far (for tests).
-  std::uint64_t tilesSaved() const { return tilesSaved_; }
+  // Writes in the undo log now (for tests).
+  std::size_t undoCount() const { return undoCount_; }
+
+  // One write in the undo log: the pixel's index and the value it had before.
+  struct UndoEntry {
+    std::uint32_t index;
+    std::uint32_t old;
+  };
+  // For the drawing code, before it writes at most `writes` pixels: where to log them, or
+  // nullptr when no snapshot follows them. A snapshot whose log has no room for them ends here.
+  UndoEntry* UndoRoom(std::int64_t writes) {
+    if (!snapshotting_) {
+      return nullptr;
+    }
+    if (writes < 0 || static_cast<std::uint64_t>(writes) > undoCapacity_ - undoCount_) {
+      StopSnapshot();
+      return nullptr;
+    }
+    return undo_.get() + undoCount_;
+  }
+  // After those writes: end is just past the last entry they logged.
+  void UndoLogged(const UndoEntry* end) {
+    undoCount_ = static_cast<std::size_t>(end - undo_.get());
+  }
   // Counts the writes made through this class rather than through a RasterDC: a fill, a
   // pixel, a resize, or handing out the non-const pixels.
   std::uint64_t generation() const { return generation_; }
@@ -121,32 +145,33 @@ class Bitmap {
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                  std::size_t tileBottom);
-  // Call before the pixel is written, so that a snapshot can save its tile first.
+  // Call before the pixel is written, so that a snapshot can log it.
   void MarkPixel(std::int32_t x, std::int32_t y) {
     const std::size_t tile = static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
                              static_cast<std::size_t>(x / kTileWidth);
-    if (snapshotting_ && (saved_[tile] & kWritten) == 0) {
-      SaveTileAt(tile, static_cast<std::size_t>(x / kTileWidth),
-                 static_cast<std::size_t>(y / kTileHeight));
+    if (UndoEntry* const log = UndoRoom(1); log != nullptr) {
+      const std::size_t index = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                                static_cast<std::size_t>(x);
+      *log = UndoEntry{static_cast<std::uint32_t>(index), pixels_[index]};
+      ++undoCount_;
+      TrackTile(tile);
     }
     tiles_[tile] = kMarked | kUnsent;
   }
-  // Per tile in saved_: saved in the snapshot, marked when it was saved, written since the
-  // snapshot started or was last rewound. A written tile is always saved.
-  static constexpr std::uint8_t kSaved = 1;
+  // Per tile in saved_: written since the snapshot started or was last rewound, and marked
+  // before that first write.
+  static constexpr std::uint8_t kWritten = 1;
   static constexpr std::uint8_t kSavedMarked = 2;
-  static constexpr std::uint8_t kWritten = 4;
 
-  // Records that tile (an index into tiles_, at column tx and row ty) is about to be written:
-  // copies it into the snapshot unless it is saved already, and lists it for the next rewind.
-  void SaveTileAt(std::size_t tile, std::size_t tx, std::size_t ty);
-  void CopyTile(std::uint32_t* to, const std::uint32_t* from, std::size_t tx, std::size_t ty) const;
-  // The index of the top left pixel of the tile at column tx and row ty.
-  std::size_t TileOffset(std::size_t tx, std::size_t ty) const {
-    return ty * kTileHeight * static_cast<std::size_t>(width_) + tx * kTileWidth;
+  // Records that a tile (an index into tiles_) is about to be written, for the next rewind.
+  void TrackTile(std::size_t tile) {
+    if ((saved_[tile] & kWritten) == 0) {
+      saved_[tile] = (tiles_[tile] & kMarked) != 0 ? kWritten | kSavedMarked : kWritten;
+      writtenTiles_.push_back(tile);
+    }
   }
-  void SaveTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
-                 std::size_t tileBottom);
+  void TrackTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                  std::size_t tileBottom);
   // The tiles that meet the part of rect inside the image, and that part, in pixels; false
   // when it is empty.
   struct Span {
@@ -166,11 +191,11 @@ class Bitmap {
   std::vector<std::uint8_t> tiles_;
   std::uint64_t generation_ = 0;
   bool snapshotting_ = false;
-  std::uint64_t tilesSaved_ = 0;
-  std::vector<std::uint32_t> snapshotPixels_;  // the saved tiles' pixels, where they lie
-  std::vector<std::uint8_t> saved_;            // per tile: kSaved, kSavedMarked, kWritten
-  std::vector<std::size_t> savedTiles_;        // which tiles are saved, capacity for all
-  std::vector<std::size_t> writtenTiles_;      // which are written since the last rewind
+  std::unique_ptr<UndoEntry[]> undo_;  // the log, room for undoCapacity_ writes
+  std::size_t undoCapacity_ = 0;
+  std::size_t undoCount_ = 0;
+  std::vector<std::uint8_t> saved_;        // per tile: kWritten, kSavedMarked
+  std::vector<std::size_t> writtenTiles_;  // which are written since the last rewind
 };
 
 template <typename Copy>

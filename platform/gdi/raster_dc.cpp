@@ -160,16 +160,26 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
   }
 }
 
-// Paints the pixel (or pixels) of one step. The two pixels of a wide pen on a y-major line are
-// neighbours in memory, so one 8-byte store writes both.
-template <Stroke kStroke, bool kYMajor>
+// Paints the pixel (or pixels) of one step, first logging the values they had when log is
+// kept (kLog). The two pixels of a wide pen on a y-major line are neighbours in memory, so one
+// 8-byte store writes both.
+template <Stroke kStroke, bool kYMajor, bool kLog>
 inline void Put(std::uint32_t* pixels, std::int64_t index, std::int64_t across, std::uint64_t pair,
-                std::uint32_t value) {
+                std::uint32_t value, Bitmap::UndoEntry*& log) {
+  const auto keep = [&](std::int64_t at) {
+    if constexpr (kLog) {
+      *log++ = Bitmap::UndoEntry{static_cast<std::uint32_t>(at), pixels[at]};
+    }
+  };
   if constexpr (kStroke == Stroke::kWide && kYMajor) {
+    keep(index);
+    keep(index + 1);
     std::memcpy(pixels + index, &pair, sizeof pair);
   } else {
+    keep(index);
     pixels[index] = value;
     if constexpr (kStroke == Stroke::kWide) {
+      keep(index + across);
       pixels[index + across] = value;
     }
   }
@@ -177,10 +187,12 @@ inline void Put(std::uint32_t* pixels, std::int64_t index, std::int64_t across, 
 
 // Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
 // Index arithmetic only: the index after the last step may lie outside and is never used.
-template <Stroke kStroke, bool kYMajor>
-[[gnu::always_inline]] inline void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r,
-                                       std::int64_t first, std::int64_t last, const Stepping& s,
-                                       std::uint32_t value) {
+// Returns the log's end after the writes it logged (kLog).
+template <Stroke kStroke, bool kYMajor, bool kLog>
+[[gnu::always_inline]] inline Bitmap::UndoEntry* Run(std::uint32_t* pixels, std::int64_t index,
+                                                     std::int64_t r, std::int64_t first,
+                                                     std::int64_t last, const Stepping& s,
+                                                     std::uint32_t value, Bitmap::UndoEntry* log) {
   // Locals, so that the loops keep them in registers: stores to pixels could alias s.
   const std::int64_t majorStep = s.majorStep;
   const std::int64_t minorStep = s.minorStep;
@@ -198,12 +210,12 @@ template <Stroke kStroke, bool kYMajor>
         m = std::min(m, DivMod(twoN - r + twoDm - 1, twoDm).q);
       }
       for (std::int64_t j = 0; j < m; ++j) {
-        Put<kStroke, kYMajor>(pixels, index, across, pair, value);
+        Put<kStroke, kYMajor, kLog>(pixels, index, across, pair, value, log);
         index += majorStep;
       }
       count -= m;
       if (count == 0) {
-        return;
+        return log;
       }
       // The m-th step carried.
       r += m * twoDm - twoN;
@@ -212,7 +224,7 @@ template <Stroke kStroke, bool kYMajor>
   }
   for (std::int64_t i = first; i <= last; ++i) {
     if (kStroke != Stroke::kDotted || (i & 3) < 2) {
-      Put<kStroke, kYMajor>(pixels, index, across, pair, value);
+      Put<kStroke, kYMajor, kLog>(pixels, index, across, pair, value, log);
     }
     index += majorStep;
     r += twoDm;
@@ -221,6 +233,54 @@ template <Stroke kStroke, bool kYMajor>
       index += minorStep;
     }
   }
+  return log;
+}
+
+template <Stroke kStroke, bool kYMajor>
+void RunLogged(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t first,
+               std::int64_t last, const Stepping& s, std::uint32_t value, Bitmap& bitmap,
+               Bitmap::UndoEntry* log) {
+  if (log == nullptr) {
+    Run<kStroke, kYMajor, false>(pixels, index, r, first, last, s, value, nullptr);
+  } else {
+    bitmap.UndoLogged(Run<kStroke, kYMajor, true>(pixels, index, r, first, last, s, value, log));
+  }
+}
+
+// Paints steps first .. last of a line from the given pixel index and error remainder, logged
+// in the bitmap's snapshot when one follows the writes. The room in the log is asked for before
+// the tiles are marked: a snapshot that cannot take the writes ends before either.
+void RunAny(Stroke stroke, bool xMajor, std::uint32_t* pixels, std::int64_t index, std::int64_t r,
+            std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t value,
+            Bitmap& bitmap, Bitmap::UndoEntry* log) {
+  if (xMajor) {
+    switch (stroke) {
+      case Stroke::kThin:
+        return RunLogged<Stroke::kThin, false>(pixels, index, r, first, last, s, value, bitmap,
+                                               log);
+      case Stroke::kWide:
+        return RunLogged<Stroke::kWide, false>(pixels, index, r, first, last, s, value, bitmap,
+                                               log);
+      case Stroke::kDotted:
+        return RunLogged<Stroke::kDotted, false>(pixels, index, r, first, last, s, value, bitmap,
+                                                 log);
+    }
+  } else {
+    switch (stroke) {
+      case Stroke::kThin:
+        return RunLogged<Stroke::kThin, true>(pixels, index, r, first, last, s, value, bitmap, log);
+      case Stroke::kWide:
+        return RunLogged<Stroke::kWide, true>(pixels, index, r, first, last, s, value, bitmap, log);
+      case Stroke::kDotted:
+        return RunLogged<Stroke::kDotted, true>(pixels, index, r, first, last, s, value, bitmap,
+                                                log);
+    }
+  }
+}
+
+// The most pixels steps first .. last write: two per step with a wide pen.
+std::int64_t MostWrites(Stroke stroke, std::int64_t first, std::int64_t last) {
+  return (last - first + 1) * (stroke == Stroke::kWide ? 2 : 1);
 }
 
 // Paints steps first .. last of line, starting at the given state; offset moves every pixel
@@ -228,33 +288,9 @@ template <Stroke kStroke, bool kYMajor>
 void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
            std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t* pixels,
            Bitmap& bitmap, std::uint32_t value) {
+  Bitmap::UndoEntry* const log = bitmap.UndoRoom(MostWrites(stroke, first, last));
   MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide || offset != 0);
-  const std::int64_t index = at.index + offset;
-  if (line.xMajor) {
-    switch (stroke) {
-      case Stroke::kThin:
-        Run<Stroke::kThin, false>(pixels, index, at.r, first, last, s, value);
-        break;
-      case Stroke::kWide:
-        Run<Stroke::kWide, false>(pixels, index, at.r, first, last, s, value);
-        break;
-      case Stroke::kDotted:
-        Run<Stroke::kDotted, false>(pixels, index, at.r, first, last, s, value);
-        break;
-    }
-  } else {
-    switch (stroke) {
-      case Stroke::kThin:
-        Run<Stroke::kThin, true>(pixels, index, at.r, first, last, s, value);
-        break;
-      case Stroke::kWide:
-        Run<Stroke::kWide, true>(pixels, index, at.r, first, last, s, value);
-        break;
-      case Stroke::kDotted:
-        Run<Stroke::kDotted, true>(pixels, index, at.r, first, last, s, value);
-        break;
-    }
-  }
+  RunAny(stroke, line.xMajor, pixels, at.index + offset, at.r, first, last, s, value, bitmap, log);
 }
 
 // The steps first .. last of a line whose pixel, with its minor coordinate shifted by
@@ -420,24 +456,13 @@ void RasterDC::DrawLine(const DrawOp& op) {
       std::uint32_t* const pixels = bitmap_.pixels();
       const std::int64_t start = y0 * width + x0;
       const std::int64_t last = line.n - 1;
+      Bitmap::UndoEntry* const log = bitmap_.UndoRoom(MostWrites(stroke, 0, last));
       if (line.n <= 16) {
         bitmap_.MarkDrawn(boxLeft, boxTop, boxRight + 1, boxBottom + 1);
       } else {
         MarkSteps(bitmap_, line, 0, last, 0, line.n, stroke == Stroke::kWide);
       }
-      switch (stroke) {
-        case Stroke::kThin:
-          line.xMajor ? Run<Stroke::kThin, false>(pixels, start, line.n, 0, last, s, value)
-                      : Run<Stroke::kThin, true>(pixels, start, line.n, 0, last, s, value);
-          break;
-        case Stroke::kWide:
-          line.xMajor ? Run<Stroke::kWide, false>(pixels, start, line.n, 0, last, s, value)
-                      : Run<Stroke::kWide, true>(pixels, start, line.n, 0, last, s, value);
-          break;
-        case Stroke::kDotted:
-          Run<Stroke::kDotted, false>(pixels, start, line.n, 0, last, s, value);
-          break;
-      }
+      RunAny(stroke, line.xMajor, pixels, start, line.n, 0, last, s, value, bitmap_, log);
       return;
     }
   }

@@ -220,9 +220,9 @@ TEST(Replay, ABlockInsideABlockMakesNeitherABlock) {
 
 // An animation whose frames share a start and differ in their last operations, as the window's
 // do between two stored points: once the device has seen where they part, a frame draws nothing
-// again to get there, and saves no tile it saved before. A frame that differs from its first
-// operation (a stored point) moves the start only for itself.
-TEST(Replay, FramesThatPartAtTheSamePointRedrawAndSaveNothingTwice) {
+// again to get there, and its snapshot holds only what the frame drew after that point. A frame
+// that differs from its first operation (a stored point) moves the start only for itself.
+TEST(Replay, FramesThatPartAtTheSamePointRedrawNothingAndLogOnlyTheirTail) {
   std::mt19937 random(11);
   const auto line = [&](int pen) {
     const auto at = [&](std::int32_t size) {
@@ -263,17 +263,54 @@ TEST(Replay, FramesThatPartAtTheSamePointRedrawAndSaveNothingTwice) {
   }
   const std::uint64_t redrawn = replaying.device_.redrawnOps();
   for (int round = 0; round < 3; ++round) {
-    paint(frame(1, false));  // both tails drawn since the snapshot started
-    const std::uint64_t saved = replaying.bitmap_.tilesSaved();
+    // A tail is five lines of the wide pen: two pixels per step, at most kWidth steps each.
+    constexpr std::size_t kTailWrites = 5 * 2 * kWidth;
     for (int n = 0; n < 20; ++n) {
       paint(frame(n, false));
+      EXPECT_TRUE(replaying.bitmap_.snapshotting()) << "round " << round << ", frame " << n;
+      EXPECT_GT(replaying.bitmap_.undoCount(), 0u) << "round " << round << ", frame " << n;
+      EXPECT_LE(replaying.bitmap_.undoCount(), kTailWrites) << "round " << round << ", frame " << n;
     }
-    EXPECT_EQ(replaying.bitmap_.tilesSaved(), saved) << "round " << round;
     const std::vector<Op> restarted = frame(0, true);
     paint(restarted);
     start[0] = restarted[0];
   }
   EXPECT_EQ(replaying.device_.redrawnOps(), redrawn);
+}
+
+// A tail that writes more pixels than the snapshot's log can hold (one per pixel of the image)
+// ends the snapshot: the next frame draws from the start again, and frames with short tails
+// take up the snapshot again afterwards.
+TEST(Replay, ATailTooLongForTheSnapshotEndsItAndLosesNoPixel) {
+  const auto wideLine = [](std::int32_t i) {
+    return Op{false, 0, i % kHeight, kWidth - 1, (i * 7) % kHeight, 1, 0};
+  };
+  std::vector<Op> start;
+  for (std::int32_t i = 0; i < 10; ++i) {
+    start.push_back(Op{false, i, 0, i + 30, kHeight - 1, 0, 0});
+  }
+  const auto frame = [&](int n) {
+    std::vector<Op> ops = start;
+    // Frames 20 .. 24: 40 wide lines of 89 steps, 7,120 writes for a log of 6,300.
+    const std::int32_t lines = n >= 20 && n < 25 ? 40 : 3;
+    for (std::int32_t i = 0; i < lines; ++i) {
+      ops.push_back(wideLine(n + i));
+    }
+    return ops;
+  };
+  const std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
+  Painter reference(false);
+  Painter replaying(true);
+  for (int n = 0; n < 40; ++n) {
+    reference.Paint(clip, true, DIALOG_BACKGROUND, false, frame(n));
+    replaying.Paint(clip, true, DIALOG_BACKGROUND, false, frame(n));
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << n;
+    if (n >= 20 && n < 25) {
+      EXPECT_FALSE(replaying.bitmap_.snapshotting()) << "frame " << n;
+    }
+  }
+  EXPECT_TRUE(replaying.bitmap_.snapshotting());
+  EXPECT_GT(replaying.bitmap_.undoCount(), 0u);
 }
 
 }  // namespace
