@@ -89,6 +89,7 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   }
   // A snapshot follows the drawing code only.
   StopSnapshot();
+  ForgetLastMark();
   ++generation_;
   const std::uint32_t value = PixelFromColour(colour);
   if (value != background_) {
@@ -165,6 +166,7 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
     return;
   }
   StopSnapshot();
+  ForgetLastMark();
   ++generation_;
   width_ = width;
   height_ = height;
@@ -187,6 +189,11 @@ static_assert(std::endian::native == std::endian::little);
 
 void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                        std::size_t tileBottom) {
+  if (tileLeft >= lastMark_.left && tileRight <= lastMark_.right && tileTop >= lastMark_.top &&
+      tileBottom <= lastMark_.bottom) {
+    return;
+  }
+  lastMark_ = {tileLeft, tileTop, tileRight, tileBottom};
   // Byte stores only: a wider read-modify-write would have to wait for the byte stores of the
   // pixels and lines just before it, which the processor cannot forward to a wider load.
   if (snapshotting_) {
@@ -247,6 +254,7 @@ void Bitmap::PrepareSnapshot() {
 
 void Bitmap::StartSnapshot() {
   StopSnapshot();
+  ForgetLastMark();  // marked before, its tiles were not tracked
   PrepareSnapshot();
   // The log holds 32-bit pixel indices.
   snapshotting_ = pixels_.size() <= std::size_t{UINT32_MAX} + 1;
@@ -277,6 +285,7 @@ void Bitmap::RewindSnapshot() {
   if (!snapshotting_) {
     return;
   }
+  ForgetLastMark();
   // Last write first, so that a pixel written twice gets the value it had before both.
   const UndoEntry* const log = undo_.get();
   std::uint32_t* const pixels = pixels_.data();

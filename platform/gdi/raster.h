@@ -145,6 +145,16 @@ class Bitmap {
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                  std::size_t tileBottom);
+  // The last box MarkTiles marked (and, in a snapshot, tracked), kept until a fill, a copy
+  // taken, a resize, a rewind or a new snapshot may have unmarked, sent or untracked its tiles:
+  // a box inside it needs nothing. Lines side by side, as a sweep of far-off points draws them,
+  // mark the same tall column of tiles over and over; skipping that keeps the column of flags
+  // from pushing the lines' pixels out of the first-level cache.
+  void ForgetLastMark() { lastMark_ = {}; }
+  struct TileBox {
+    std::size_t left = 0, top = 0, right = 0, bottom = 0;
+  };
+  TileBox lastMark_;
   // Call before the pixel is written, so that a snapshot can log it.
   void MarkPixel(std::int32_t x, std::int32_t y) {
     const std::size_t tile = static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
@@ -204,6 +214,7 @@ void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
   if (!SpanOf(rect, span)) {
     return;
   }
+  ForgetLastMark();
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
     std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
     const std::int32_t rowTop = ty * kTileHeight;

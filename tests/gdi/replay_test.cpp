@@ -313,4 +313,26 @@ TEST(Replay, ATailTooLongForTheSnapshotEndsItAndLosesNoPixel) {
   EXPECT_GT(replaying.bitmap_.undoCount(), 0u);
 }
 
+// A rewind unmarks the tiles the last frame drew in after the snapshot point. The same line
+// drawn there again with another pen must mark them again, or the erase of a later frame that
+// draws everything skips them and leaves its pixels behind.
+TEST(Replay, ATileUnmarkedByARewindIsMarkedWhenDrawnInAgain) {
+  const std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
+  Painter reference(false);
+  Painter replaying(true);
+  for (int n = 0; n < 30; ++n) {
+    // The start stays left of x = 40; every sixth frame it changes, and the frame draws all.
+    const std::int32_t shift = (n + 1) / 6;
+    std::vector<Op> ops;
+    for (std::int32_t i = 0; i < 4; ++i) {
+      ops.push_back(Op{false, 2 + i + shift, 3, 30 - i, 60, 0, 0});
+    }
+    // The tail: one tall line, solid and dotted by turns (the same pixels' box).
+    ops.push_back(Op{false, 70, 5, 72, 60, n % 2 == 0 ? 0 : 2, 0});
+    reference.Paint(clip, true, DIALOG_BACKGROUND, false, ops);
+    replaying.Paint(clip, true, DIALOG_BACKGROUND, false, ops);
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << n;
+  }
+}
+
 }  // namespace
