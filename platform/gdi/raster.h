@@ -151,10 +151,6 @@ class Bitmap {
   // mark the same tall column of tiles over and over; skipping that keeps the column of flags
   // from pushing the lines' pixels out of the first-level cache.
   void ForgetLastMark() { lastMark_ = {}; }
-  struct TileBox {
-    std::size_t left = 0, top = 0, right = 0, bottom = 0;
-  };
-  TileBox lastMark_;
   // Call before the pixel is written, so that a snapshot can log it.
   void MarkPixel(std::int32_t x, std::int32_t y) {
     const std::size_t tile = static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
@@ -200,6 +196,10 @@ class Bitmap {
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> tiles_;
   std::uint64_t generation_ = 0;
+  struct TileBox {
+    std::size_t left = 0, top = 0, right = 0, bottom = 0;  // tiles, exclusive ends
+  };
+  TileBox lastMark_;  // see ForgetLastMark
   bool snapshotting_ = false;
   std::unique_ptr<UndoEntry[]> undo_;  // the log, room for undoCapacity_ writes
   std::size_t undoCapacity_ = 0;
