@@ -173,13 +173,9 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   background_ = PixelFromColour(fill);
   pixels_.assign(PixelCount(width, height), background_);
   // Rows of the grid are a power of two of bytes, at least 8: they can be read eight tiles at a
-  // time, and a tile's index splits into column and row without a division.
+  // time.
   const auto columns = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
-  tileShift_ = 3;
-  while ((std::size_t{1} << tileShift_) < columns) {
-    ++tileShift_;
-  }
-  tileStride_ = std::size_t{1} << tileShift_;
+  tileStride_ = std::bit_ceil(std::max<std::size_t>(columns, 8));
   tiles_.assign(tileStride_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
                 kUnsent);
 }

@@ -190,8 +190,7 @@ class Bitmap {
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::size_t tileStride_ = 0;  // bytes per row of tiles: 1 << tileShift_
-  std::size_t tileShift_ = 0;
+  std::size_t tileStride_ = 0;  // bytes per row of tiles, a power of two
   std::uint32_t background_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> tiles_;
