@@ -248,8 +248,7 @@ void RunLogged(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::i
 }
 
 // Paints steps first .. last of a line from the given pixel index and error remainder, logged
-// in the bitmap's snapshot when one follows the writes. The room in the log is asked for before
-// the tiles are marked: a snapshot that cannot take the writes ends before either.
+// at log (from Bitmap::UndoRoom) unless that is nullptr.
 void RunAny(Stroke stroke, bool xMajor, std::uint32_t* pixels, std::int64_t index, std::int64_t r,
             std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t value,
             Bitmap& bitmap, Bitmap::UndoEntry* log) {
@@ -284,7 +283,8 @@ std::int64_t MostWrites(Stroke stroke, std::int64_t first, std::int64_t last) {
 }
 
 // Paints steps first .. last of line, starting at the given state; offset moves every pixel
-// (to the second strand of a wide pen).
+// (to the second strand of a wide pen). The room in the log is asked for before the tiles are
+// marked: a snapshot that cannot take the writes ends before it tracks any of their tiles.
 void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
            std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t* pixels,
            Bitmap& bitmap, std::uint32_t value) {
