@@ -32,6 +32,7 @@ void FaultablePaintDevice::OnPenDeleted(const CPen& /*pen*/) {
 }
 
 void RasterDevice::EraseClip(COLORREF colour) {
+  dc_.WriteHeld();
   if (!replay_) {
     for (const RECT& rect : clip_.rects()) {
       bitmap_.Fill(rect, colour);
@@ -72,6 +73,7 @@ void RasterDevice::FinishPaint() {
 }
 
 void RasterDevice::Settle() {
+  dc_.WriteHeld();
   if (painting_ && matching_) {
     Diverge();
     ArmRecord();  // the paint goes on recording, as after Admit
@@ -262,6 +264,7 @@ void RasterDevice::Diverge() {
       dc_.Draw(last_[i]);
     }
     if (start <= at) {
+      dc_.WriteHeld();  // the runs held so far lie under the snapshot, not in its log
       bitmap_.StartSnapshot();
       for (std::size_t i = start; i < at; ++i) {
         dc_.Draw(last_[i]);

@@ -291,6 +291,39 @@ class DrawObserver {
   ~DrawObserver() = default;
 };
 
+// Vertical runs of pixels held back, at most one per column of the image: a run that a later
+// one in its column covers is never written, and those left are written together, row by row.
+// A sweep of far-off points is hundreds of lines that are full-height columns within the
+// image, two or three over each column; drawn one after the other, each row of each is a store
+// to a cache line of its own.
+class HeldColumns {
+ public:
+  // Makes room for an image of this size; allocates only when it is wider than any before.
+  void Prepare(std::int32_t width, std::int32_t height);
+  bool empty() const { return left_ > right_; }
+  // Holds a run of value over rows [top, bottom) of column x of an image of width x height.
+  // A run held there that the new one does not cover is written first: only its hidden part
+  // may be dropped.
+  void Hold(std::uint32_t* pixels, std::int64_t width, std::int64_t height, std::int64_t x,
+            std::int64_t top, std::int64_t bottom, std::uint32_t value);
+  // Writes every held run and holds none. An image that has been given another size since
+  // Prepare has lost its pixels, and with them what was held for it: nothing is written.
+  void Write(std::uint32_t* pixels, std::int64_t width, std::int64_t height);
+
+ private:
+  struct Run {
+    std::int64_t top = 0;  // rows [top, bottom); none when equal
+    std::int64_t bottom = 0;
+    std::uint32_t value = 0;
+  };
+  std::vector<Run> runs_;              // per column
+  std::vector<std::uint32_t> values_;  // a row of held values, for copying into each row
+  std::int64_t left_ = 0;              // the columns that may hold a run: [left_, right_]
+  std::int64_t right_ = -1;
+  std::int64_t width_ = 0;  // the image's size at Prepare
+  std::int64_t height_ = 0;
+};
+
 class RasterDC final : public CDC {
  public:
   RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
@@ -351,16 +384,34 @@ class RasterDC final : public CDC {
   // state the run would have left (pen and position) itself. Otherwise the caller makes the
   // run's operations as usual. EndBlock follows either way. Blocks do not nest: a block begun
   // inside another makes neither of them a block.
+  //
+  // A block that is made holds back the vertical runs of its lines (see HeldColumns) until it
+  // ends, or until any other write, or the observer, needs the image as drawn so far.
   bool BeginBlock(const void* inputs, std::size_t size) {
-    return observer_ != nullptr && observer_->BeginBlock(inputs, size);
+    WriteHeld();
+    const bool found = observer_ != nullptr && observer_->BeginBlock(inputs, size);
+    if (!found) {
+      held_.Prepare(bitmap_.width(), bitmap_.height());
+      holding_ = true;
+    }
+    return found;
   }
   void EndBlock() {
+    WriteHeld();
+    holding_ = false;
     if (observer_ != nullptr) {
       observer_->EndBlock();
     }
   }
+  // Writes what a block holds back, for a reader of the image in the middle of one.
+  void WriteHeld() {
+    if (!held_.empty()) {
+      held_.Write(bitmap_.pixels(), bitmap_.width(), bitmap_.height());
+    }
+  }
 
-  // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
+  // Drops the selected pen and puts the current position at (0, 0), as a new context starts;
+  // what a block held back is written, and a block left open holds nothing more.
   void Reset();
   const CPen* selectedPen() const { return pen_; }
   std::int32_t currentX() const { return x_; }
@@ -391,6 +442,8 @@ class RasterDC final : public CDC {
   const CPen* pen_ = nullptr;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
+  HeldColumns held_;
+  bool holding_ = false;  // in a block that is made
 };
 
 // Counts live pens and can be told to fail, so that tests can drive every failure path.

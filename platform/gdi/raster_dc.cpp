@@ -282,15 +282,45 @@ std::int64_t MostWrites(Stroke stroke, std::int64_t first, std::int64_t last) {
   return (last - first + 1) * (stroke == Stroke::kWide ? 2 : 1);
 }
 
+// Runs shorter than this are written at once: holding them back would save little.
+constexpr std::int64_t kHeldRowsLeast = 32;
+
+// Whether steps first .. last of a y-major line, from error remainder r, stay in one column:
+// no step before the last one carries.
+bool StaysInColumn(std::int64_t r, std::int64_t first, std::int64_t last, const Stepping& s) {
+  return s.twoDm == 0 || DivMod(s.twoN - r + s.twoDm - 1, s.twoDm).q > last - first;
+}
+
 // Paints steps first .. last of line, starting at the given state; offset moves every pixel
 // (to the second strand of a wide pen). The room in the log is asked for before the tiles are
 // marked: a snapshot that cannot take the writes ends before it tracks any of their tiles.
+// With held (in a block), a long run in one column that no snapshot logs is held back there;
+// any other write first writes what is held, which may lie under it.
 void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
            std::int64_t first, std::int64_t last, const Stepping& s, std::uint32_t* pixels,
-           Bitmap& bitmap, std::uint32_t value) {
+           Bitmap& bitmap, std::uint32_t value, HeldColumns* held) {
   Bitmap::UndoEntry* const log = bitmap.UndoRoom(MostWrites(stroke, first, last));
   MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide || offset != 0);
-  RunAny(stroke, line.xMajor, pixels, at.index + offset, at.r, first, last, s, value, bitmap, log);
+  const std::int64_t index = at.index + offset;
+  if (held != nullptr) {
+    const std::int64_t width = bitmap.width();
+    if (log == nullptr && !line.xMajor && stroke != Stroke::kDotted &&
+        last - first + 1 >= kHeldRowsLeast && StaysInColumn(at.r, first, last, s)) {
+      const std::int64_t y = index / width;
+      const std::int64_t x = index - y * width;
+      const std::int64_t top = line.sa > 0 ? y : y - (last - first);
+      const std::int64_t bottom = top + (last - first) + 1;
+      held->Hold(pixels, width, bitmap.height(), x, top, bottom, value);
+      if (stroke == Stroke::kWide) {
+        held->Hold(pixels, width, bitmap.height(), x + 1, top, bottom, value);
+      }
+      return;
+    }
+    if (!held->empty()) {
+      held->Write(pixels, width, bitmap.height());
+    }
+  }
+  RunAny(stroke, line.xMajor, pixels, index, at.r, first, last, s, value, bitmap, log);
 }
 
 // The steps first .. last of a line whose pixel, with its minor coordinate shifted by
@@ -341,7 +371,8 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
 // Paints the parts of line that lie inside each rectangle of clip (and the bitmap).
 [[gnu::noinline]] void PaintClipped(Stroke stroke, const Line& line, const Stepping& s,
                                     const ClipRegion& clip, Bitmap& bitmap,
-                                    std::uint32_t* const pixels, std::uint32_t value) {
+                                    std::uint32_t* const pixels, std::uint32_t value,
+                                    HeldColumns* held) {
   const std::int64_t width = bitmap.width();
   const std::int64_t height = bitmap.height();
   for (const RECT& rect : clip.rects()) {
@@ -356,7 +387,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
     if (stroke != Stroke::kWide) {
       if (one.first <= one.last) {
         Paint(stroke, line, StateAt(line, one.first, s, width), 0, one.first, one.last, s, pixels,
-              bitmap, value);
+              bitmap, value, held);
       }
       continue;
     }
@@ -368,7 +399,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
     const auto single = [&](std::int64_t first, std::int64_t last, std::int64_t offset) {
       if (first <= last) {
         Paint(Stroke::kThin, line, StateAt(line, first, s, width), offset, first, last, s, pixels,
-              bitmap, value);
+              bitmap, value, held);
       }
     };
     if (bothFirst > bothLast) {
@@ -377,7 +408,7 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
       continue;
     }
     Paint(Stroke::kWide, line, StateAt(line, bothFirst, s, width), 0, bothFirst, bothLast, s,
-          pixels, bitmap, value);
+          pixels, bitmap, value, held);
     single(one.first, bothFirst - 1, 0);
     single(bothLast + 1, one.last, 0);
     single(two.first, bothFirst - 1, s.across);
@@ -392,6 +423,9 @@ void RasterDC::Issue(const DrawOp& op) {
     *recordNext_++ = op;
     Draw(op);
     return;
+  }
+  if (observer_ != nullptr) {
+    WriteHeld();  // the observer may rewind, erase or start a snapshot
   }
   if (observer_ == nullptr || observer_->Admit(op)) {
     Draw(op);
@@ -456,6 +490,7 @@ void RasterDC::DrawLine(const DrawOp& op) {
       std::uint32_t* const pixels = bitmap_.pixels();
       const std::int64_t start = y0 * width + x0;
       const std::int64_t last = line.n - 1;
+      WriteHeld();
       Bitmap::UndoEntry* const log = bitmap_.UndoRoom(MostWrites(stroke, 0, last));
       if (line.n <= 16) {
         bitmap_.MarkDrawn(boxLeft, boxTop, boxRight + 1, boxBottom + 1);
@@ -466,7 +501,8 @@ void RasterDC::DrawLine(const DrawOp& op) {
       return;
     }
   }
-  PaintClipped(stroke, line, s, clip_, bitmap_, bitmap_.pixels(), value);
+  PaintClipped(stroke, line, s, clip_, bitmap_, bitmap_.pixels(), value,
+               holding_ ? &held_ : nullptr);
 }
 
 void RasterDC::DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
@@ -476,6 +512,7 @@ void RasterDC::DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
   }
   for (const RECT& r : clip_.rects()) {
     if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      WriteHeld();
       bitmap_.MarkPixel(x, y);
       bitmap_.pixels()[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                        static_cast<std::size_t>(x)] = PixelOf(colour);
@@ -485,7 +522,96 @@ void RasterDC::DrawPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
 }
 
 void RasterDC::Reset() {
+  WriteHeld();
+  holding_ = false;
   pen_ = nullptr;
   x_ = 0;
   y_ = 0;
+}
+
+void HeldColumns::Prepare(std::int32_t width, std::int32_t height) {
+  width_ = width;
+  height_ = height;
+  const auto columns = static_cast<std::size_t>(std::max(width, 0));
+  if (runs_.size() < columns) {
+    runs_.resize(columns);
+    values_.resize(columns);
+  }
+}
+
+void HeldColumns::Hold(std::uint32_t* pixels, std::int64_t width, std::int64_t height,
+                       std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint32_t value) {
+  if (width != width_ || height != height_) {
+    // The image was given another size in the middle of a block.
+    Write(pixels, width, height);
+    Prepare(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  }
+  Run& run = runs_[static_cast<std::size_t>(x)];
+  if (run.top < run.bottom && (top > run.top || bottom < run.bottom)) {
+    for (std::int64_t y = run.top; y < run.bottom; ++y) {
+      pixels[y * width + x] = run.value;
+    }
+  }
+  run = Run{top, bottom, value};
+  if (empty()) {
+    left_ = x;
+    right_ = x;
+  } else {
+    left_ = std::min(left_, x);
+    right_ = std::max(right_, x);
+  }
+}
+
+void HeldColumns::Write(std::uint32_t* pixels, std::int64_t width, std::int64_t height) {
+  if (width != width_ || height != height_) {
+    for (std::int64_t x = left_; x <= right_; ++x) {
+      runs_[static_cast<std::size_t>(x)] = Run{};
+    }
+    left_ = 0;
+    right_ = -1;
+    return;
+  }
+  // Neighbouring columns that hold the same rows are copied into each row together.
+  std::int64_t x = left_;
+  while (x <= right_) {
+    const std::int64_t top = runs_[static_cast<std::size_t>(x)].top;
+    const std::int64_t bottom = runs_[static_cast<std::size_t>(x)].bottom;
+    if (top >= bottom) {
+      ++x;
+      continue;
+    }
+    std::int64_t end = x;
+    while (end <= right_) {
+      Run& run = runs_[static_cast<std::size_t>(end)];
+      if (run.top != top || run.bottom != bottom) {
+        break;
+      }
+      values_[static_cast<std::size_t>(end)] = run.value;
+      run = Run{};
+      ++end;
+    }
+    // A lone column or a wide pen's pair is stored directly: a call to copy each row of one or
+    // two pixels costs more than the rows' stores.
+    std::uint32_t* row = pixels + top * width + x;
+    const std::uint32_t* const values = values_.data() + x;
+    if (end - x == 1) {
+      for (std::int64_t y = top; y < bottom; ++y, row += width) {
+        *row = values[0];
+      }
+    } else if (end - x == 2) {
+      std::uint64_t pair = 0;
+      std::memcpy(&pair, values, sizeof pair);
+      for (std::int64_t y = top; y < bottom; ++y, row += width) {
+        std::memcpy(row, &pair, sizeof pair);
+      }
+    } else {
+      const auto bytes = static_cast<std::size_t>(end - x) * sizeof(std::uint32_t);
+      for (std::int64_t y = top; y < bottom; ++y, row += width) {
+        std::memcpy(row, values, bytes);
+      }
+    }
+    x = end;
+  }
+  left_ = 0;
+  right_ = -1;
 }

@@ -2,6 +2,7 @@
 // and draws everything, frame after frame, and a copy kept through TakeUnsent stays exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -184,6 +185,94 @@ TEST(Replay, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
 // A block found in the image is not made at all; one whose inputs, place or picture changed is.
 TEST(Replay, BlocksLeaveExactlyThePixelsOfDrawingEverything) {
   RandomPaintsLeaveThePixelsOfDrawingEverything(30);
+}
+
+// Inside a block, the long runs of a line that stay in one column are held back and written
+// later. Whatever is drawn over one before then (a pixel, a line inside the image, a line that
+// leaves it, another column over part of it) must still end up over it. Fresh random blocks,
+// each drawn without a block and in one, on a plain and on a replaying device.
+TEST(Replay, WhatABlockDrawsOverItsHeldColumnsStaysOverThem) {
+  std::mt19937 random(3);
+  const auto at = [&](std::int32_t lo, std::int32_t hi) {
+    return lo + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const auto randomOp = [&] {
+    const std::int32_t x = at(-2, kWidth + 1);
+    const std::int32_t y = at(0, kHeight - 1);
+    const int pen = at(0, 2);
+    switch (random() % 8) {
+      case 0:
+        return Op{true, x, y, 0, 0, 0, RGB(1, 2, static_cast<std::uint8_t>(at(0, 3)))};
+      case 1:  // short, often wholly inside the image
+        return Op{false,
+                  x,
+                  y,
+                  std::clamp(x + at(-3, 3), 0, kWidth - 1),
+                  std::clamp(y + at(-40, 40), 0, kHeight - 1),
+                  pen,
+                  0};
+      default: {  // a column, full height or ending inside the image at either end
+        const std::int32_t top = random() % 2 == 0 ? at(-3000, -1) : at(0, 30);
+        const std::int32_t bottom = random() % 2 == 0 ? at(kHeight, 3000) : at(40, kHeight - 1);
+        Op op{false, x, top, x + at(-2, 2), bottom, pen, 0};
+        if (random() % 2 == 0) {
+          std::swap(op.y0, op.y1);
+        }
+        return op;
+      }
+    }
+  };
+  const std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
+  Painter reference(false);
+  Painter plain(false);
+  Painter replaying(true);
+  std::vector<Op> ops(24);
+  for (int frame = 0; frame < 600; ++frame) {
+    if (frame % 4 == 0) {
+      for (Op& op : ops) {
+        op = randomOp();
+      }
+    } else {
+      ops[random() % ops.size()] = randomOp();
+    }
+    reference.Paint(clip, true, DIALOG_BACKGROUND, false, ops);
+    plain.Paint(clip, true, DIALOG_BACKGROUND, false, ops, ops.size() - 4);
+    replaying.Paint(clip, true, DIALOG_BACKGROUND, false, ops, ops.size() - 4);
+    ASSERT_EQ(plain.Pixels(), reference.Pixels()) << "frame " << frame;
+    ASSERT_EQ(replaying.Pixels(), reference.Pixels()) << "frame " << frame;
+  }
+}
+
+// An image given another size loses its pixels, and with them what a block held for it; a
+// column held after that is held for the new size.
+TEST(Replay, AResizeInsideABlockDropsWhatItHeld) {
+  std::vector<std::uint32_t> pictures[2];
+  for (const bool block : {false, true}) {
+    Bitmap bitmap(40, 40, DIALOG_BACKGROUND);
+    RasterDevice device(bitmap);
+    device.SetClip({0, 0, 1000, 1000});
+    auto& dc = static_cast<RasterDC&>(*device.BeginPaint());
+    CPen pen;
+    device.CreatePen(pen, PS_SOLID, 2, RGB(0, 150, 0));
+    dc.SelectObject(&pen);
+    if (!block || !dc.BeginBlock(&pen, sizeof pen)) {
+      dc.MoveTo(30, -500);
+      dc.LineTo(30, 900);
+      bitmap.Resize(kWidth, kHeight, DIALOG_BACKGROUND);
+      dc.MoveTo(80, -500);
+      dc.LineTo(81, 900);
+    }
+    if (block) {
+      dc.EndBlock();
+    }
+    device.DeleteObject(pen);
+    device.EndPaint();
+    const std::uint32_t* p = std::as_const(bitmap).data();
+    pictures[block ? 1 : 0].assign(p, p + kWidth * kHeight);
+  }
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[1][5 * kWidth + 30], PixelFromColour(DIALOG_BACKGROUND));
+  EXPECT_EQ(pictures[1][5 * kWidth + 80], PixelFromColour(RGB(0, 150, 0)));
 }
 
 // A block begun inside another is a misuse that must not lose operations: neither is skipped.
