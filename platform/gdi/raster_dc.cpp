@@ -160,6 +160,12 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
   }
 }
 
+// How many steps, from one with error remainder r, are painted before the minor offset
+// moves (twoDm > 0): the length of a run between two carries.
+std::int64_t StepsBeforeCarry(std::int64_t r, std::int64_t twoN, std::int64_t twoDm) {
+  return DivMod(twoN - r + twoDm - 1, twoDm).q;
+}
+
 // Paints the pixel (or pixels) of one step, first logging the values they had when log is
 // kept (kLog). The two pixels of a wide pen on a y-major line are neighbours in memory, so one
 // 8-byte store writes both.
@@ -207,7 +213,7 @@ template <Stroke kStroke, bool kYMajor, bool kLog>
     for (;;) {
       std::int64_t m = count;
       if (twoDm > 0) {
-        m = std::min(m, DivMod(twoN - r + twoDm - 1, twoDm).q);
+        m = std::min(m, StepsBeforeCarry(r, twoN, twoDm));
       }
       for (std::int64_t j = 0; j < m; ++j) {
         Put<kStroke, kYMajor, kLog>(pixels, index, across, pair, value, log);
@@ -288,7 +294,7 @@ constexpr std::int64_t kHeldRowsLeast = 32;
 // Whether steps first .. last of a y-major line, from error remainder r, stay in one column:
 // no step before the last one carries.
 bool StaysInColumn(std::int64_t r, std::int64_t first, std::int64_t last, const Stepping& s) {
-  return s.twoDm == 0 || DivMod(s.twoN - r + s.twoDm - 1, s.twoDm).q > last - first;
+  return s.twoDm == 0 || StepsBeforeCarry(r, s.twoN, s.twoDm) > last - first;
 }
 
 // Paints steps first .. last of line, starting at the given state; offset moves every pixel
