@@ -316,6 +316,8 @@ class HeldColumns {
     std::int64_t bottom = 0;
     std::uint32_t value = 0;
   };
+  static void WriteColumn(std::uint32_t* pixels, std::int64_t width, std::int64_t x,
+                          const Run& run);
   std::vector<Run> runs_;              // per column
   std::vector<std::uint32_t> values_;  // a row of held values, for copying into each row
   std::int64_t left_ = 0;              // the columns that may hold a run: [left_, right_]

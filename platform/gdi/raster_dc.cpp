@@ -545,6 +545,14 @@ void HeldColumns::Prepare(std::int32_t width, std::int32_t height) {
   }
 }
 
+void HeldColumns::WriteColumn(std::uint32_t* pixels, std::int64_t width, std::int64_t x,
+                              const Run& run) {
+  std::uint32_t* row = pixels + run.top * width + x;
+  for (std::int64_t y = run.top; y < run.bottom; ++y, row += width) {
+    *row = run.value;
+  }
+}
+
 void HeldColumns::Hold(std::uint32_t* pixels, std::int64_t width, std::int64_t height,
                        std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint32_t value) {
   if (width != width_ || height != height_) {
@@ -554,9 +562,7 @@ void HeldColumns::Hold(std::uint32_t* pixels, std::int64_t width, std::int64_t h
   }
   Run& run = runs_[static_cast<std::size_t>(x)];
   if (run.top < run.bottom && (top > run.top || bottom < run.bottom)) {
-    for (std::int64_t y = run.top; y < run.bottom; ++y) {
-      pixels[y * width + x] = run.value;
-    }
+    WriteColumn(pixels, width, x, run);
   }
   run = Run{top, bottom, value};
   if (empty()) {
@@ -586,25 +592,29 @@ void HeldColumns::Write(std::uint32_t* pixels, std::int64_t width, std::int64_t 
       ++x;
       continue;
     }
-    std::int64_t end = x;
+    std::int64_t end = x + 1;
     while (end <= right_) {
-      Run& run = runs_[static_cast<std::size_t>(end)];
+      const Run& run = runs_[static_cast<std::size_t>(end)];
       if (run.top != top || run.bottom != bottom) {
         break;
       }
-      values_[static_cast<std::size_t>(end)] = run.value;
-      run = Run{};
       ++end;
     }
     // A lone column or a wide pen's pair is stored directly: a call to copy each row of one or
     // two pixels costs more than the rows' stores.
+    if (end - x == 1) {
+      WriteColumn(pixels, width, x, runs_[static_cast<std::size_t>(x)]);
+      runs_[static_cast<std::size_t>(x)] = Run{};
+      x = end;
+      continue;
+    }
+    for (std::int64_t c = x; c < end; ++c) {
+      values_[static_cast<std::size_t>(c)] = runs_[static_cast<std::size_t>(c)].value;
+      runs_[static_cast<std::size_t>(c)] = Run{};
+    }
     std::uint32_t* row = pixels + top * width + x;
     const std::uint32_t* const values = values_.data() + x;
-    if (end - x == 1) {
-      for (std::int64_t y = top; y < bottom; ++y, row += width) {
-        *row = values[0];
-      }
-    } else if (end - x == 2) {
+    if (end - x == 2) {
       std::uint64_t pair = 0;
       std::memcpy(&pair, values, sizeof pair);
       for (std::int64_t y = top; y < bottom; ++y, row += width) {
