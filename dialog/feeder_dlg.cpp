@@ -1,7 +1,7 @@
 #include "dialog/feeder_dlg.h"
 
 #include "dialog/accessible_texts.h"
-#include "dialog/number_text.h"
+#include "text/number_text.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
 #include "platform/window/winapp.h"

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialog/number_text.h"
+#include "text/number_text.h"
 
 namespace {
 

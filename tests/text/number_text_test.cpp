@@ -1,4 +1,4 @@
-#include "dialog/number_text.h"
+#include "text/number_text.h"
 
 #include <bit>
 #include <clocale>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "dialog/number_text.h"
+#include "text/number_text.h"
 
 #ifndef FEEDER_VERSION
 #define FEEDER_VERSION "unknown"
