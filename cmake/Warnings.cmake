@@ -14,11 +14,18 @@ endfunction()
 
 # feeder_add_test(<name> SOURCES ... LIBS ...)
 # One GoogleTest executable, registered test by test with CTest.
+# In the WebAssembly build the executable is a script that Node.js runs as one CTest test.
 function(feeder_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   feeder_warnings(${name})
+  if(EMSCRIPTEN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
+    add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS wasm)
+    return()
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

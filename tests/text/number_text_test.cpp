@@ -1,9 +1,10 @@
 #include "text/number_text.h"
 
-#include <bit>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,8 +19,11 @@ constexpr float kTiny = std::numeric_limits<float>::denorm_min();  // 2^-149
 // What the value holds before a scan; no text reads as it.
 constexpr float kUntouched = 123.25f;
 
+// Copied out, not std::bit_cast, which the WebAssembly toolchain's library lacks.
 std::uint32_t Bits(float f) {
-  return std::bit_cast<std::uint32_t>(f);
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
 }
 
 // Long texts are shown shortened in failure messages.
@@ -241,6 +245,45 @@ TEST(NumberText, InitialFieldTextsReadBackAsTheSameFloats) {
   }
 }
 
+// Many generated values against the C library in the "C" locale: random doubles written with
+// "%g", and random decimal texts (up to 30 digits, exponents far beyond the float range on both
+// sides) read with strtof, which rounds correctly. A fixed seed keeps failures reproducible.
+TEST(NumberText, AgreesWithTheCLibraryOnGeneratedValues) {
+  std::uint64_t state = 0x9E3779B97F4A7C15u;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    double value = 0;
+    const std::uint64_t bits = next();
+    std::memcpy(&value, &bits, sizeof value);
+    char reference[64];
+    std::snprintf(reference, sizeof reference, "%g", value);
+    ASSERT_STREQ(reference, FormatGeneral(value).c_str()) << "bits " << bits;
+  }
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = (next() & 1) != 0 ? "-" : "";
+    const std::size_t digits = 1 + next() % 30;
+    const std::size_t point = next() % (digits + 1);
+    for (std::size_t d = 0; d < digits; ++d) {
+      if (d == point) {
+        text += '.';
+      }
+      text += static_cast<char>('0' + next() % 10);
+    }
+    text += "e" + std::to_string(static_cast<int>(next() % 120) - 70);
+    SCOPED_TRACE(text);
+    float value = kUntouched;
+    const ScanResult r = ScanFloat(text, value);
+    ASSERT_TRUE(r.converted);
+    ASSERT_EQ(text.size(), r.length);
+    ASSERT_EQ(Bits(std::strtof(text.c_str(), nullptr)), Bits(value));
+  }
+}
+
 // Under a locale with a comma decimal point the C library changes its mind; these functions
 // must not.
 class CommaLocale : public ::testing::TestWithParam<const char*> {
@@ -250,8 +293,14 @@ class CommaLocale : public ::testing::TestWithParam<const char*> {
     if (std::setlocale(LC_ALL, GetParam()) == nullptr) {
       GTEST_SKIP() << GetParam() << " is not installed (scripts/setup generates it)";
     }
+#ifdef __EMSCRIPTEN__
+    // This C library writes "." under every locale, so there is no comma to resist.
+    GTEST_SKIP() << "the WebAssembly C library has no locale with a decimal comma";
+#endif
   }
-  void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }
+  void TearDown() override {
+    std::setlocale(LC_ALL, saved_.c_str());
+  }
 
  private:
   std::string saved_;
