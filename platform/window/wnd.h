@@ -1,5 +1,8 @@
-// Windows and dialogs of the layer. A CWnd is backed by a Qt top-level widget that the layer
-// builds from a dialog template; code above the layer sees only the classic calls.
+// Windows and dialogs of the layer. A CWnd is backed by a top-level window of a back end (a Qt
+// widget on the desktop, DOM elements in the browser page) that the layer builds from a dialog
+// template; code above the layer sees only the classic calls. Each back end defines the members
+// that reach the window (wnd.cpp on Qt, web/wnd.cpp in the page); the message routing in
+// wnd_messages.cpp is shared.
 #pragma once
 
 #include <memory>

@@ -1,0 +1,147 @@
+// The message routing of the layer's windows, the same on every back end: message tables,
+// dispatch through them and the default handling of what no table handles.
+#include "platform/window/winapp.h"
+#include "platform/window/wnd.h"
+
+// ---- message tables
+
+const MessageMap* CCmdTarget::GetThisMessageMap() {
+  static const MessageEntry entries[] = {{0, 0, 0, HandlerSignature::End, {.plain = nullptr}}};
+  static const MessageMap map{nullptr, &entries[0]};
+  return &map;
+}
+
+const MessageMap* CCmdTarget::GetMessageMap() const {
+  return GetThisMessageMap();
+}
+
+const MessageEntry* CCmdTarget::FindMessageEntry(UINT message, int id, UINT code) const {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr;
+       map = map->base != nullptr ? map->base() : nullptr) {
+    for (const MessageEntry* entry = map->entries; entry->signature != HandlerSignature::End;
+         ++entry) {
+      if (entry->message != message) {
+        continue;
+      }
+      if (message == WM_COMMAND && (entry->id != id || entry->code != code)) {
+        continue;
+      }
+      return entry;
+    }
+  }
+  return nullptr;
+}
+
+LRESULT CCmdTarget::CallHandler(const MessageEntry& entry, WPARAM wParam) {
+  switch (entry.signature) {
+    case HandlerSignature::Void:
+      (this->*entry.handler.plain)();
+      return 0;
+    case HandlerSignature::Timer:
+      (this->*entry.handler.timer)(static_cast<UINT_PTR>(wParam));
+      return 0;
+    case HandlerSignature::Cursor:
+      return reinterpret_cast<LRESULT>((this->*entry.handler.cursor)());
+    case HandlerSignature::End:
+      break;
+  }
+  return 0;
+}
+
+BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
+  if (const MessageEntry* entry = FindMessageEntry(WM_COMMAND, static_cast<int>(id), code)) {
+    CallHandler(*entry, 0);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// ---- CWnd
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+  }
+  if (const MessageEntry* entry = FindMessageEntry(message, 0, 0)) {
+    return CallHandler(*entry, wParam);
+  }
+  return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) {
+  switch (message) {
+    case WM_PAINT:
+      OnPaint();
+      return 0;
+    case WM_HELP: {
+      // A top-level window asks its application's main window for help.
+      CWinApp* app = AfxGetApp();
+      if (app != nullptr && app->m_pMainWnd != nullptr) {
+        app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP_COMMAND, 0));
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, UINT code) {
+  if (CCmdTarget::OnCmdMsg(id, code)) {
+    return TRUE;
+  }
+  CWinApp* app = AfxGetApp();
+  return app != nullptr ? app->OnCmdMsg(id, code) : FALSE;
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx{this, saveAndValidate};
+  DoDataExchange(&dx);
+  return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
+
+// ---- CDialog
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK_COMMAND, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL_COMMAND, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
+
+CDialog::~CDialog() = default;
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+DWORD CDialog::GetHelpContextId() const {
+  return HID_BASE_RESOURCE + templateId_;
+}
+
+void CDialog::OnOK() {
+  if (UpdateData(TRUE) == FALSE) {
+    return;
+  }
+  EndDialog(IDOK_COMMAND);
+}
+
+void CDialog::OnCancel() {
+  EndDialog(IDCANCEL_COMMAND);
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_CLOSE:
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL_COMMAND, BN_CLICKED));
+      return 0;
+    default:
+      break;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
