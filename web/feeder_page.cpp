@@ -1,101 +1,116 @@
-// The page's side of the animation: the frame sequence of the program's window, run on the
-// same model, history and frame code, into a 600 x 400 image the page shows on a canvas.
+// The page's entry point: the program's own application object and dialog on the browser back
+// end, with what the page's address asks for applied at start-up. The page's script passes the
+// address's parameters as arguments, "name=value" or "name":
+//   uf, ur, d      typed into the three fields and applied with the Apply button, before the
+//                  first paint; each is read as Apply reads it
+//   direction      the frames at which the direction box is ticked, feeder-export's syntax
+//                  ("N", "N-M", "N-", comma-separated); the box is set before every such paint
+//   frames=N       N frames are run at once: the first paint, then N-1 times a tick and a paint
+//   pause          the Pause box is ticked after those frames
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 
-#include "display/frame.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/window/web/web_host.h"
+#include "platform/window/winapp.h"
+#include "platform/window/wnd.h"
 #include "res/resource.h"
-#include "text/number_text.h"
 #include "tools/export/options.h"
 
 namespace {
 
-constexpr std::int32_t kWidth = 600;
-constexpr std::int32_t kHeight = 400;
-
-class PageButtons final : public ButtonStates {
- public:
-  unsigned IsDlgButtonChecked(int id) const override {
-    if (id == IDC_DIRECTION) {
-      return direction ? 1u : 0u;
-    }
-    return id == IDC_PAUSE ? 0u : 1u;  // every wave box ticked
-  }
-  bool direction = false;
-};
-
-struct Page {
-  WaveModel model;
-  TraceHistory history;
-  PageButtons buttons;
-  Bitmap bitmap{kWidth, kHeight, DIALOG_BACKGROUND};
-  RasterDevice device{bitmap};
+struct PageOptions {
+  std::optional<std::string> fields[3];  // Uf, Ur, d: the texts to type, if given
+  bool hasSchedule = false;
   feeder_export::FrameRanges direction;
-  std::uint64_t frame = 0;
-  std::uint32_t rgba[kWidth * kHeight] = {};
+  std::uint64_t frames = 1;
+  bool pause = false;
 };
+PageOptions g_options;
 
-Page& ThePage() {
-  static Page page;
-  return page;
+constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
+
+// clang-format off
+EM_JS(void, JsReport, (const char* name, const char* value), {
+  document.documentElement.dataset[UTF8ToString(name)] = UTF8ToString(value);
+});
+// clang-format on
+
+// The most start-up frames the page runs: a few minutes of animation.
+constexpr std::uint64_t kMaxStartFrames = 100000;
+
+void ReadArgument(std::string_view argument) {
+  const std::size_t equals = argument.find('=');
+  const std::string_view name = argument.substr(0, equals);
+  const std::string value(equals == std::string_view::npos ? std::string_view()
+                                                           : argument.substr(equals + 1));
+  static constexpr std::string_view kFieldNames[3] = {"uf", "ur", "d"};
+  for (int i = 0; i < 3; ++i) {
+    if (name == kFieldNames[i]) {
+      g_options.fields[i] = value;
+    }
+  }
+  if (name == "direction") {
+    std::string error;
+    if (g_options.direction.Parse(value, error)) {
+      g_options.hasSchedule = true;
+    } else {
+      JsReport("error", error.c_str());
+    }
+  } else if (name == "frames") {
+    const unsigned long long frames = std::strtoull(value.c_str(), nullptr, 10);
+    g_options.frames = frames < 1 ? 1 : frames > kMaxStartFrames ? kMaxStartFrames : frames;
+  } else if (name == "pause") {
+    g_options.pause = true;
+  }
+}
+
+void Initialised(CWnd& dialog) {
+  bool typed = false;
+  for (int i = 0; i < 3; ++i) {
+    if (g_options.fields[i]) {
+      dialog.SetDlgItemText(kFieldIds[i], g_options.fields[i]->c_str());
+      typed = true;
+    }
+  }
+  if (typed) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDC_APPLY), BN_CLICKED));
+  }
+}
+
+void BeforePaint(CWnd& dialog, std::uint64_t paint) {
+  if (g_options.hasSchedule) {
+    dialog.CheckDlgButton(IDC_DIRECTION,
+                          g_options.direction.Contains(paint) ? BST_CHECKED : BST_UNCHECKED);
+  }
+}
+
+void Shown(CWnd& dialog) {
+  for (std::uint64_t frame = 2; frame <= g_options.frames; ++frame) {
+    dialog.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
+    PaintPendingRegion(dialog);
+  }
+  if (g_options.pause) {
+    dialog.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+  }
+  JsReport("frames", std::to_string(g_options.frames).c_str());
 }
 
 }  // namespace
 
-extern "C" {
-
-// Sets up the animation from the address's texts; null texts keep the defaults. Returns an
-// empty string, or what is wrong with the direction schedule.
-EMSCRIPTEN_KEEPALIVE const char* FeederStart(const char* uf, const char* ur, const char* d,
-                                             const char* direction) {
-  static std::string error;
-  Page& page = ThePage();
-  error.clear();
-  if (direction != nullptr && !page.direction.Parse(direction, error)) {
-    return error.c_str();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    ReadArgument(argv[i]);
   }
-  const char* texts[] = {uf, ur, d};
-  float WaveModel::*fields[] = {&WaveModel::incidentAmplitude, &WaveModel::reflectedAmplitude,
-                                &WaveModel::antinodeDistance};
-  for (int i = 0; i < 3; ++i) {
-    if (texts[i] != nullptr) {
-      ScanFloat(texts[i], page.model.*fields[i]);
-    }
+  SetWebHostHooks(WebHostHooks{&Initialised, &Shown, &BeforePaint});
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr) {
+    app->InitInstance();
   }
-  page.model.UpdateReversalThreshold();
-  page.model.ResetPhases();
-  page.device.EnableReplay();
-  page.device.SetClip({0, 0, kWidth, kHeight});
-  return error.c_str();
-}
-
-// Runs the next frame and returns the picture as RGBA bytes, row by row.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* FeederFrame() {
-  Page& page = ThePage();
-  if (page.frame > 0) {
-    AdvancePhases(page.model);
-  }
-  ++page.frame;
-  page.buttons.direction = page.direction.Contains(page.frame);
-  page.device.EraseClip(DIALOG_BACKGROUND);
-  PaintFrame(page.device, page.model, page.history, page.buttons);
-  page.device.FinishPaint();
-  page.device.Settle();
-  const std::uint32_t* source = std::as_const(page.bitmap).data();
-  for (std::int32_t i = 0; i < kWidth * kHeight; ++i) {
-    const std::uint32_t p = source[i];
-    page.rgba[i] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-  }
-  return page.rgba;
-}
-
-}  // extern "C"
-
-int main() {
   return 0;
 }

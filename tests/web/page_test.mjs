@@ -47,8 +47,8 @@ function Difference(a, b) {
 // The picture as the page holds it: the canvas's pixels.
 async function CanvasPixels(page) {
   const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById("picture");
-    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    const canvas = document.querySelector(".feeder-window canvas");
+    const data = canvas.getContext("2d").getImageData(0, 0, 600, 400).data;
     let text = "";
     for (let i = 0; i < data.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

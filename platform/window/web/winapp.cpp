@@ -1,0 +1,103 @@
+// The application object and its services on the browser back end: no executable file, no
+// icons of its own (the page has its own), help as a page opened beside this one.
+#include "platform/window/winapp.h"
+
+#include <emscripten/emscripten.h>
+
+#include "platform/window/wnd.h"
+
+#ifndef FEEDER_WEB_HELP_FILE
+#define FEEDER_WEB_HELP_FILE ""
+#endif
+
+struct IconResource {
+  UINT id = 0;
+};
+
+// clang-format off
+EM_JS(int, JsOpenPage, (const char* address), {
+  try {
+    return window.open(new URL(UTF8ToString(address), location.href).href, "_blank") ? 1 : 0;
+  } catch (error) {
+    return 0;
+  }
+});
+
+EM_JS(void, JsMessageBox, (const char* title, const char* text), {
+  window.alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
+});
+// clang-format on
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+HelpLauncher& CurrentHelpLauncher() {
+  static HelpLauncher launcher = &LaunchDesktopHelpViewer;
+  return launcher;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const char* appName) {
+  m_pszAppName = appName != nullptr ? std::string(appName) : std::string("feeder");
+  // The help document's address relative to the page; empty when the page was built without.
+  m_pszHelpFilePath = FEEDER_WEB_HELP_FILE;
+  if (g_app == nullptr) {
+    g_app = this;
+  }
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) {
+    g_app = nullptr;
+  }
+}
+
+CWinApp* AfxGetApp() {
+  return g_app;
+}
+
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
+
+void CWinApp::OnHelp() {
+  const DWORD context = m_pMainWnd != nullptr ? m_pMainWnd->GetHelpContextId() : 0;
+  WinHelp(context, HELP_CONTEXT);
+}
+
+void CWinApp::WinHelp(DWORD data, UINT command) {
+  ::WinHelp(m_pszHelpFilePath, command, data);
+}
+
+HICON CWinApp::LoadIcon(UINT resourceId) const {
+  return LoadIconResource(resourceId);
+}
+
+HICON LoadIconResource(UINT /*resourceId*/) {
+  return nullptr;
+}
+
+bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {
+  return !helpFile.empty() && JsOpenPage(helpFile.c_str()) != 0;
+}
+
+HelpLauncher SetHelpLauncher(HelpLauncher launcher) {
+  HelpLauncher previous = std::move(CurrentHelpLauncher());
+  CurrentHelpLauncher() = std::move(launcher);
+  return previous;
+}
+
+BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
+  const HelpLauncher& launcher = CurrentHelpLauncher();
+  if (launcher && launcher(helpFile, command, data)) {
+    return TRUE;
+  }
+  CWinApp* app = AfxGetApp();
+  JsMessageBox(app != nullptr ? app->m_pszAppName.c_str() : "", "Failed to launch help.");
+  return FALSE;
+}
