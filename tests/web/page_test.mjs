@@ -90,12 +90,174 @@ function Enlarged(image, whole) {
   return { width, height, rgba };
 }
 
+// ---- the dialog, driven with DOM events as a user drives it
+
+const Control = (id) => `[data-id="${id}"]`;
+const IDOK = 1, IDCANCEL = 2, IDC_APPLY = 1000, IDC_SHOW_U = 1001, IDC_SHOW_UR = 1002,
+  IDC_SHOW_UF = 1003, IDC_SHOW_US = 1004, IDC_SHOW_UB = 1005, IDC_DIRECTION = 1019,
+  IDC_EDIT_UF = 1020, IDC_EDIT_UR = 1021, IDC_EDIT_PHASE = 1022, IDC_PAUSE = 1023, IDC_STEP = 1024;
+
+async function Paints(page) {
+  return Number(await page.evaluate(() => document.documentElement.dataset.paints));
+}
+
+// Clicks a control and waits for the paint that the next tick brings.
+async function ClickAndWaitForPaint(page, id) {
+  const before = await Paints(page);
+  await page.click(Control(id));
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, {}, before);
+}
+
+async function TypeInto(page, id, text) {
+  await page.click(Control(id), { clickCount: 3 });
+  await page.keyboard.press("End");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Shift");
+  await page.keyboard.type(text);
+}
+
+async function PictureMatches(page, frames, options, what) {
+  const difference = Difference(await CanvasPixels(page), Exported(frames, options));
+  Check(difference === "", `${what}: the picture of frame ${frames} ${difference}`);
+}
+
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+async function DialogChecks(page) {
+  // Layout, captions, Tab order and names as the template and the accessible texts give them:
+  // dialog units to pixels with base units 6 x 13 (x * 6 / 4, y * 13 / 8, rounded).
+  const du = (v, b, d) => Math.floor((v * b + d / 2) / d);
+  const template = [  // id, caption, x, y, cx, cy in dialog units, in template order
+    [IDCANCEL, "Exit", 3, 324, 50, 16], [IDC_APPLY, "Применить", 354, 322, 54, 16],
+    [IDC_SHOW_U, "U", 96, 252, 21, 10], [IDC_SHOW_UR, "Ur - отраж.", 96, 277, 54, 10],
+    [IDC_SHOW_UF, "Uf - падающ.", 96, 264, 61, 10], [IDC_SHOW_US, "Us - стоячая", 96, 291, 58, 10],
+    [IDC_SHOW_UB, "Ub - бегущая", 96, 305, 61, 10], [IDC_DIRECTION, "Направл.вращ", 331, 301, 65, 10],
+    [IDC_EDIT_UF, "", 24, 264, 37, 12], [IDC_EDIT_UR, "", 24, 277, 37, 12],
+    [IDC_EDIT_PHASE, "", 177, 301, 37, 12], [IDC_PAUSE, "Пауза", 24, 301, 36, 10],
+    [IDC_STEP, "Шаг", 63, 300, 19, 15],
+  ];
+  await Open(page, "frames=1&pause");
+  const layout = await page.evaluate(() => Array.from(document.querySelectorAll("[data-id]"), (e) => {
+    const box = (e.closest("label") || e).getBoundingClientRect();
+    return { id: Number(e.dataset.id), text: (e.closest("label") || e).textContent, value: e.value,
+             box: [box.left, box.top, box.width, box.height], name: e.getAttribute("aria-label") };
+  }));
+  const placed = template.every(([id, caption, x, y, cx, cy], i) => {
+    const c = layout[i];
+    const box = [du(x, 6, 4), du(y, 13, 8), du(cx, 6, 4), du(cy, 13, 8)];
+    const ok = c && c.id === id && c.box.join() === box.join() && (caption === "" || c.text === caption);
+    if (!ok) console.log(`  control ${id}: ${JSON.stringify(c)}, expected ${box} "${caption}"`);
+    return ok;
+  });
+  Check(placed && layout.length === template.length, "controls in template order, placed and captioned as the template says");
+  Check(layout[8].value === "120" && layout[9].value === "80" && layout[10].value === "0.14",
+        "the fields start with the model's values in \"%g\" form");
+  Check(layout[8].name === "Амплитуда Uf - падающ." && layout[9].name === "Амплитуда Ur - отраж." &&
+        layout[10].name === "Фаза стоячей волны, или расстояние от пучности (лямбда)",
+        "the fields carry their accessible names");
+  const area = await page.evaluate(() => {
+    const e = document.querySelector("[role=img]");
+    return e && [e.getAttribute("aria-label"), e.getBoundingClientRect().width, e.getBoundingClientRect().height].join();
+  });
+  Check(area === "Векторная диаграмма и развертка во времени,600,400", "the drawing area is a named picture");
+  const order = [await page.evaluate(() => Number(document.activeElement.dataset.id))];
+  for (let i = 0; i < template.length; ++i) {
+    await page.keyboard.press("Tab");
+    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
+  }
+  Check(order.join() === [...template.map((t) => t[0]), IDCANCEL].join(),
+        `focus starts on Exit and Tab follows the template (${order.join()})`);
+
+  // Apply: the fields' texts become the model's parameters and the phases start again. The
+  // picture keeps the first frame's stored tip points (the sweep and the dotted tip paths) until
+  // 128 more have been stored, one every eighth frame, 1024 frames later; from then on it is the
+  // exporter's picture for the new parameters.
+  const applied = ["--uf", "100", "--ur", "100", "--d", "0.25"];
+  await TypeInto(page, IDC_EDIT_UF, "100");
+  await TypeInto(page, IDC_EDIT_UR, "1e2");
+  await TypeInto(page, IDC_EDIT_PHASE, " 0.25 lambda");
+  await page.click(Control(IDC_APPLY));
+  Check(await Paints(page) === 1, "Apply alone does not repaint");
+  for (let i = 0; i < 40; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
+  Check(await Paints(page) === 41, "each Step while paused is one tick and one paint");
+  await Sleep(200);
+  Check(await Paints(page) === 41, "paused, nothing else moves");
+  await page.click(Control(IDC_PAUSE));
+  await page.waitForFunction(() => Number(document.documentElement.dataset.paints) >= 1030,
+                             { timeout: 90000 });
+  await page.click(Control(IDC_PAUSE));
+  const afterRun = await Paints(page);
+  await PictureMatches(page, afterRun, applied, "Apply, then Steps and a run of the animation");
+
+  // Pause and Step on the running animation.
+  await Open(page, "frames=5");
+  await page.waitForFunction(() => Number(document.documentElement.dataset.paints) >= 40);
+  await page.click(Control(IDC_PAUSE));
+  const paused = await Paints(page);
+  await Sleep(250);
+  Check(await Paints(page) === paused, `Pause stops the animation (at frame ${paused})`);
+  await PictureMatches(page, paused, [], "paused while running");
+  await ClickAndWaitForPaint(page, IDC_STEP);
+  await PictureMatches(page, paused + 1, [], "Step");
+  // Enter on the focused Step button presses it, and is not the dialog's OK.
+  const beforeEnter = await Paints(page);
+  await page.focus(Control(IDC_STEP));
+  await page.keyboard.press("Enter");
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, {}, beforeEnter);
+  await PictureMatches(page, paused + 2, [], "Enter on Step");
+  // The direction box and a wave box, clicked while paused, count from the next frame on.
+  await page.click(Control(IDC_DIRECTION));
+  await page.click(Control(IDC_SHOW_UB));
+  for (let i = 0; i < 20; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
+  await PictureMatches(page, paused + 22, ["--direction", `${paused + 3}-`, "--hide", "Ub"],
+                       "direction and Ub boxes clicked, then 20 Steps");
+  await page.click(Control(IDC_PAUSE));
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n + 5, {}, paused + 22);
+  Check(true, "clearing Pause lets the animation run again");
+
+  // Closing: Exit, Escape and Enter (outside a push button) end the program; the page says so
+  // and nothing moves any more.
+  const closers = [
+    ["the Exit button", async () => page.click(Control(IDCANCEL))],
+    ["Escape", async () => page.keyboard.press("Escape")],
+    ["Enter in a field", async () => { await page.focus(Control(IDC_EDIT_UR)); await page.keyboard.press("Enter"); }],
+    ["Enter on a check box", async () => { await page.focus(Control(IDC_SHOW_U)); await page.keyboard.press("Enter"); }],
+  ];
+  for (const [what, close] of closers) {
+    await Open(page, "frames=3");
+    await close();
+    const ended = await page.evaluate(() => document.documentElement.dataset.ended === "1" &&
+                                             !document.getElementById("ended").hidden);
+    const at = await Paints(page);
+    await Sleep(150);
+    Check(ended && await Paints(page) === at, `${what} ends the program and the animation`);
+  }
+
+  // F1: the help document beside the page, or the desktop program's message when there is none.
+  await Open(page, "frames=2&pause");
+  const helpFile = ["ru", "en"].map((l) => join(resolve(pagePath), "..", "help", l, "index.html"))
+    .find((f) => { try { readFileSync(f); return true; } catch { return false; } });
+  if (helpFile) {
+    const opened = new Promise((done) => browser.once("targetcreated", (t) => done(t.url())));
+    await page.keyboard.press("F1");
+    const url = await Promise.race([opened, Sleep(3000).then(() => "")]);
+    Check(url.endsWith("/index.html") && url.includes("/help/"), `F1 opens the help document (${url})`);
+  } else {
+    const message = new Promise((done) => page.once("dialog", async (d) => { done(d.message()); await d.accept(); }));
+    await page.keyboard.press("F1");
+    const text = await Promise.race([message, Sleep(3000).then(() => "")]);
+    Check(text.includes("Failed to launch help."), "F1 without a help document says help could not be started");
+  }
+}
+
 const args = [
   "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
   "--no-first-run", "--disable-quic", "--hide-scrollbars",
 ];
 if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({
+  protocolTimeout: 60000,
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
   userDataDir: join(scratch, "profile"),
@@ -137,6 +299,9 @@ try {
     const difference = Difference(Cropped(screen, 600 * whole, 400 * whole), Enlarged(expected, whole));
     Check(difference === "", `screen at device scale ${scale} ${difference}`);
   }
+
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await DialogChecks(page);
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });

@@ -30,6 +30,18 @@ EM_JS(void, JsCreateWindow, (const char* caption, int width, int height), {
                controls: [], timers: {}, area: null};
   Module.feederWindow = state;
   root.addEventListener("keydown", function(event) {
+    // Tab and Shift+Tab go round the dialog's tab stops, as in a dialog window.
+    if (event.key === "Tab" && !event.ctrlKey && !event.altKey && !event.metaKey) {
+      var stops = state.controls.filter(function(c) {
+        return c.focusable && c.focusable.tabIndex >= 0 && !c.focusable.disabled;
+      }).map(function(c) { return c.focusable; });
+      var at = stops.indexOf(event.target);
+      if (stops.length > 0 && at === (event.shiftKey ? 0 : stops.length - 1)) {
+        stops[event.shiftKey ? stops.length - 1 : 0].focus();
+        event.preventDefault();
+      }
+      return;
+    }
     var key = event.key === "Escape" ? 1 : event.key === "Enter" ? 2 : event.key === "F1" ? 3 : 0;
     if (key === 0) return;
     var target = event.target;
