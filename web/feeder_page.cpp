@@ -4,12 +4,15 @@
 //   uf, ur, d      typed into the three fields and applied with the Apply button, before the
 //                  first paint; each is read as Apply reads it
 //   direction      the frames at which the direction box is ticked, feeder-export's syntax
-//                  ("N", "N-M", "N-", comma-separated); the box is set before every such paint
-//   frames=N       N frames are run at once: the first paint, then N-1 times a tick and a paint
+//                  ("N", "N-M", "N-", comma-separated); while a schedule is given, the box is
+//                  set to it before every paint, ticked at those frames and clear at the others
+//   frames=N       N frames are run at once (at most 100000): the first paint, then N-1 times a
+//                  tick and a paint
 //   pause          the Pause box is ticked after those frames
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -60,6 +63,8 @@ void ReadArgument(std::string_view argument) {
     if (g_options.direction.Parse(value, error)) {
       g_options.hasSchedule = true;
     } else {
+      // The page runs without a schedule; the reason goes to the console and the page's data.
+      std::fprintf(stderr, "feeder: %s\n", error.c_str());
       JsReport("error", error.c_str());
     }
   } else if (name == "frames") {

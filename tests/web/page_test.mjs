@@ -98,14 +98,14 @@ const IDOK = 1, IDCANCEL = 2, IDC_APPLY = 1000, IDC_SHOW_U = 1001, IDC_SHOW_UR =
   IDC_EDIT_UF = 1020, IDC_EDIT_UR = 1021, IDC_EDIT_PHASE = 1022, IDC_PAUSE = 1023, IDC_STEP = 1024;
 
 async function Paints(page) {
-  return Number(await page.evaluate(() => document.documentElement.dataset.paints));
+  return Number(await page.evaluate(() => Module.feederWindow.paints));
 }
 
 // Clicks a control and waits for the paint that the next tick brings.
 async function ClickAndWaitForPaint(page, id) {
   const before = await Paints(page);
   await page.click(Control(id));
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, {}, before);
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, before);
 }
 
 async function TypeInto(page, id, text) {
@@ -184,7 +184,7 @@ async function DialogChecks(page) {
   await Sleep(200);
   Check(await Paints(page) === 41, "paused, nothing else moves");
   await page.click(Control(IDC_PAUSE));
-  await page.waitForFunction(() => Number(document.documentElement.dataset.paints) >= 1030,
+  await page.waitForFunction(() => Module.feederWindow.paints >= 1030,
                              { timeout: 90000 });
   await page.click(Control(IDC_PAUSE));
   const afterRun = await Paints(page);
@@ -192,7 +192,7 @@ async function DialogChecks(page) {
 
   // Pause and Step on the running animation.
   await Open(page, "frames=5");
-  await page.waitForFunction(() => Number(document.documentElement.dataset.paints) >= 40);
+  await page.waitForFunction(() => Module.feederWindow.paints >= 40);
   await page.click(Control(IDC_PAUSE));
   const paused = await Paints(page);
   await Sleep(250);
@@ -204,7 +204,7 @@ async function DialogChecks(page) {
   const beforeEnter = await Paints(page);
   await page.focus(Control(IDC_STEP));
   await page.keyboard.press("Enter");
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, {}, beforeEnter);
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, beforeEnter);
   await PictureMatches(page, paused + 2, [], "Enter on Step");
   // The direction box and a wave box, clicked while paused, count from the next frame on.
   await page.click(Control(IDC_DIRECTION));
@@ -213,7 +213,7 @@ async function DialogChecks(page) {
   await PictureMatches(page, paused + 22, ["--direction", `${paused + 3}-`, "--hide", "Ub"],
                        "direction and Ub boxes clicked, then 20 Steps");
   await page.click(Control(IDC_PAUSE));
-  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n + 5, {}, paused + 22);
+  await page.waitForFunction((n) => Module.feederWindow.paints > n + 5, {}, paused + 22);
   Check(true, "clearing Pause lets the animation run again");
 
   // Closing: Exit, Escape and Enter (outside a push button) end the program; the page says so

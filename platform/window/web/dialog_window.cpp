@@ -26,8 +26,8 @@ EM_JS(void, JsCreateWindow, (const char* caption, int width, int height), {
   var host = document.getElementById("feeder") || document.body;
   host.appendChild(root);
   document.title = UTF8ToString(caption);
-  var state = {root: root, canvas: canvas, context: canvas.getContext("2d"), image: null,
-               controls: [], timers: {}, area: null};
+  var state = {root: root, canvas: canvas, context: canvas.getContext("2d", {alpha: false, desynchronized: true}), image: null,
+               controls: [], timers: {}, area: null, paints: 0};
   Module.feederWindow = state;
   root.addEventListener("keydown", function(event) {
     // Tab and Shift+Tab go round the dialog's tab stops, as in a dialog window.
@@ -181,16 +181,17 @@ EM_JS(void, JsStopTimer, (int id), {
   delete state.timers[id];
 });
 
-EM_JS(void, JsPresent, (const void* pixels, int width, int height, int left, int top, int right,
-                        int bottom, int paints), {
+EM_JS(void, JsPutPixels, (const void* pixels, int width, int height, int left, int top, int right,
+                          int bottom), {
   var state = Module.feederWindow;
   if (state.image === null || state.image.data.buffer !== HEAPU8.buffer) {
     state.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
                                 width, height);
   }
   state.context.putImageData(state.image, 0, 0, left, top, right - left, bottom - top);
-  document.documentElement.dataset.paints = String(paints);
 });
+
+EM_JS(void, JsPainted, (int paints), { Module.feederWindow.paints = paints; });
 // clang-format on
 
 namespace {
@@ -246,8 +247,11 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
       bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
               DIALOG_BACKGROUND),
       device_(bitmap_),
-      rgba_(static_cast<std::size_t>(bitmap_.width()) *
-            static_cast<std::size_t>(bitmap_.height())) {
+      rgba_(static_cast<std::size_t>(bitmap_.width()) * static_cast<std::size_t>(bitmap_.height())),
+      blockColumns_((bitmap_.width() + kBlockWidth - 1) / kBlockWidth),
+      changedBlocks_(
+          static_cast<std::size_t>(blockColumns_) *
+          static_cast<std::size_t>((bitmap_.height() + kBlockHeight - 1) / kBlockHeight)) {
   // Frames that begin with the same picture as the last one draw only what differs.
   device_.EnableReplay();
   bitmap_.PrepareSnapshot();
@@ -316,7 +320,6 @@ void DialogWindow::PaintPending() {
 void DialogWindow::Present(const std::vector<RECT>& rects) {
   const std::uint32_t* const source = std::as_const(bitmap_).data();
   const auto width = static_cast<std::size_t>(bitmap_.width());
-  RECT box{bitmap_.width(), bitmap_.height(), 0, 0};
   const auto copy = [&](const RECT& r) {
     for (std::int32_t y = r.top; y < r.bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * width;
@@ -325,17 +328,37 @@ void DialogWindow::Present(const std::vector<RECT>& rects) {
             CanvasPixel(source[row + static_cast<std::size_t>(x)]);
       }
     }
-    box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-               std::max(box.bottom, r.bottom)};
+    for (std::int32_t by = r.top / kBlockHeight; by <= (r.bottom - 1) / kBlockHeight; ++by) {
+      for (std::int32_t bx = r.left / kBlockWidth; bx <= (r.right - 1) / kBlockWidth; ++bx) {
+        changedBlocks_[static_cast<std::size_t>(by * blockColumns_ + bx)] = 1;
+      }
+    }
   };
   for (const RECT& r : rects) {
     bitmap_.TakeUnsent(r, !presented_, copy);
   }
   presented_ = true;
-  if (box.left < box.right && box.top < box.bottom) {
-    JsPresent(rgba_.data(), bitmap_.width(), bitmap_.height(), box.left, box.top, box.right,
-              box.bottom, static_cast<int>(paints_));
+  // One canvas update per run of changed blocks in a row of blocks: the browser's cost grows
+  // with the area it is handed, and one box around every change would cover most of the
+  // drawing each frame.
+  const std::int32_t blockRows = (bitmap_.height() + kBlockHeight - 1) / kBlockHeight;
+  for (std::int32_t by = 0; by < blockRows; ++by) {
+    std::uint8_t* const row = changedBlocks_.data() + by * blockColumns_;
+    for (std::int32_t bx = 0; bx < blockColumns_;) {
+      if (row[bx] == 0) {
+        ++bx;
+        continue;
+      }
+      const std::int32_t first = bx;
+      while (bx < blockColumns_ && row[bx] != 0) {
+        row[bx++] = 0;
+      }
+      JsPutPixels(rgba_.data(), bitmap_.width(), bitmap_.height(), first * kBlockWidth,
+                  by * kBlockHeight, std::min(bx * kBlockWidth, bitmap_.width()),
+                  std::min((by + 1) * kBlockHeight, bitmap_.height()));
+    }
   }
+  JsPainted(static_cast<int>(paints_));
 }
 
 void DialogWindow::Show(bool focusFirstTabStop) {

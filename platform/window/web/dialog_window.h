@@ -81,6 +81,11 @@ class DialogWindow final {
   RasterDevice device_;
   std::vector<std::uint32_t> rgba_;  // the canvas's copy of the back buffer, RGBA bytes
   bool presented_ = false;           // rgba_ holds every pixel once shown
+  // Blocks of the client area that changed in the paint being shown, one flag per block.
+  static constexpr std::int32_t kBlockWidth = 64;
+  static constexpr std::int32_t kBlockHeight = 32;
+  std::int32_t blockColumns_;
+  std::vector<std::uint8_t> changedBlocks_;
   std::vector<RECT> pending_;
   std::vector<RECT> pendingErase_;
   std::vector<RECT> painting_;  // the region of the paint being handled
