@@ -213,8 +213,15 @@ async function DialogChecks(page) {
   await PictureMatches(page, paused + 22, ["--direction", `${paused + 3}-`, "--hide", "Ub"],
                        "direction and Ub boxes clicked, then 20 Steps");
   await page.click(Control(IDC_PAUSE));
-  await page.waitForFunction((n) => Module.feederWindow.paints > n + 5, {}, paused + 22);
-  Check(true, "clearing Pause lets the animation run again");
+  const resumed = await page.waitForFunction((n) => Module.feederWindow.paints > n + 5,
+                                             { timeout: 3000 }, paused + 22).then(() => true, () => false);
+  Check(resumed, "clearing Pause lets the animation run again");
+
+  // A schedule the exporter would refuse is refused with its message; the page runs without it.
+  await Open(page, "direction=0-5&frames=3&pause");
+  const error = await page.evaluate(() => document.documentElement.dataset.error || "");
+  Check(error.includes("starts at frame 0") && await Paints(page) === 3,
+        `a bad direction schedule is reported and ignored (${error})`);
 
   // Closing: Exit, Escape and Enter (outside a push button) end the program; the page says so
   // and nothing moves any more.
