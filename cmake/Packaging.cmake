@@ -8,6 +8,7 @@
 # entry, the AppStream metainfo and the hicolor icons. The window itself keeps its class "feeder",
 # which the desktop entry names in StartupWMClass.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Help.cmake)
 
 set(FEEDER_APP_ID io.github.feedermodel.Feeder)
 set(FEEDER_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
