@@ -375,6 +375,10 @@ bool DialogWindow::HandleDialogKey(QWidget* target, QKeyEvent* event) {
       if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
         return false;
       }
+      // A held key asks once.
+      if (event->isAutoRepeat()) {
+        return true;
+      }
       owner_.SendMessage(WM_HELP);
       return true;
     default:
