@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/window/dialog_palette.h"
+#include "platform/window/dialog_style.h"
 #include "platform/window/edit_control.h"
 #include "platform/window/wnd.h"
 
@@ -156,6 +157,7 @@ void DialogWindow::CreateControl(const DialogItemTemplate& item) {
   } else {
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   }
+  widget->setStyle(DialogControlStyle());
   widget->setGeometry(QtRect(ItemRectInPixels(item)));
   // An opaque control repaints only itself: a hover, focus, caret or toggle repaint then never
   // reaches the dialog's paint handler, where every paint is a frame.
