@@ -28,6 +28,10 @@ QStringList UserHelpLanguages() {
 
 std::string HelpDocumentPath(const std::string& helpFile, const QStringList& languages) {
   const std::filesystem::path file(helpFile);
+  // Without the executable's place there is nowhere to look (not the working folder).
+  if (!file.is_absolute()) {
+    return {};
+  }
   const std::filesystem::path root = file.parent_path() / ".." / "share" / file.stem() / "help";
   const auto page = [&root](const std::string& language) {
     const std::filesystem::path path = (root / language / "index.html").lexically_normal();

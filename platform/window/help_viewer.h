@@ -18,7 +18,7 @@ QStringList UserHelpLanguages();
 
 // "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", with lang
 // the primary subtag of the first of languages the document has, else kHelpFallbackLanguage.
-// Empty when the document has neither.
+// Empty when the document has neither, or helpFile is not an absolute path.
 std::string HelpDocumentPath(const std::string& helpFile, const QStringList& languages);
 
 // A pressed or held help key asks again and again; one viewer is enough. Once a viewer has

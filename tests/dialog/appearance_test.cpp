@@ -1,12 +1,13 @@
-// The main dialog as it looks on the screen, whatever the desktop's colours: every caption
-// readable against what it is drawn on under a dark and a high-contrast application palette,
-// and a visible focus frame on the focused control from the start.
+// The main dialog as it looks on the screen, whatever the desktop's colours: every caption and
+// field text readable against what it is drawn on under a dark and a high-contrast application
+// palette, and a visible focus frame on the focused control from the start.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <cmath>
@@ -36,7 +37,7 @@ double Contrast(QRgb a, QRgb b) {
 }
 
 // The best contrast any pixel of the image reaches against its most common colour, which for
-// a caption control is what the text is drawn on.
+// a caption control or a field is what the text is drawn on.
 double CaptionContrast(const QImage& image) {
   std::map<QRgb, int> counts;
   for (int y = 0; y < image.height(); ++y) {
@@ -108,18 +109,21 @@ TEST_F(FeederAppearanceTest, CaptionsAreReadableUnderEveryApplicationPalette) {
     Run([](CFeederDlg& d) {
       int checked = 0;
       for (QWidget* w : d.GetSafeWidget()->findChildren<QWidget*>()) {
-        if (qobject_cast<QLabel*>(w) == nullptr && qobject_cast<QAbstractButton*>(w) == nullptr) {
+        std::string caption;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+          caption = label->text().toStdString();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+          caption = button->text().toStdString();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+          caption = edit->text().toStdString();
+        } else {
           continue;
         }
-        const QImage image = w->grab().toImage();
-        const double contrast = CaptionContrast(image);
-        const std::string caption = qobject_cast<QLabel*>(w) != nullptr
-                                        ? qobject_cast<QLabel*>(w)->text().toStdString()
-                                        : qobject_cast<QAbstractButton*>(w)->text().toStdString();
+        const double contrast = CaptionContrast(w->grab().toImage());
         EXPECT_GE(contrast, 4.5) << caption;
         ++checked;
       }
-      EXPECT_EQ(checked, 12);  // 2 texts, 3 push buttons, 7 check boxes
+      EXPECT_EQ(checked, 15);  // 2 texts, 3 push buttons, 7 check boxes, 3 fields
     });
   }
 }

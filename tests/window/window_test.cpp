@@ -718,6 +718,7 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
               c.expected != nullptr ? c.help.Page(c.expected) : std::string());
   }
   EXPECT_EQ(HelpDocumentPath(both.HelpFile("other"), {"en"}), "");
+  EXPECT_EQ(HelpDocumentPath("probe.HLP", {"en"}), "");
 
   const UserLanguage english(QLocale::English);
   EXPECT_EQ(HelpDocumentPath(both.HelpFile(), UserHelpLanguages()), both.Page("en"));
