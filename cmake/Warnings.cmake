@@ -12,15 +12,19 @@ function(feeder_warnings target)
   endif()
 endfunction()
 
-# feeder_add_test(<name> SOURCES ... LIBS ...)
-# One GoogleTest executable, registered test by test with CTest.
+# feeder_add_test(<name> SOURCES ... LIBS ... [LABELS label])
+# One GoogleTest executable, registered test by test with CTest. LABELS gives every test of it one label
+# (scripts/test runs each "slow" test in one build only; see there).
 function(feeder_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   feeder_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # feeder_add_bench(<name> SOURCES ... LIBS ...)

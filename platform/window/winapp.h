@@ -27,8 +27,6 @@ class CWinApp : public CCmdTarget {
   // Asks the help viewer for the application's help file.
   void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
 
-  HICON LoadIcon(UINT resourceId) const;
-
   // The id the program's desktop entry is installed under (reverse DNS: the entry's file name
   // without ".desktop"). Desktops, Wayland ones above all, match the program's windows to its
   // menu entry and icon by it. Null: the program has no desktop entry.
