@@ -20,6 +20,7 @@
 #include "tools/export/gif_encoder.h"
 #include "tools/export/options.h"
 #include "tools/export/progress.h"
+#include "tools/export/quote.h"
 
 namespace {
 
@@ -202,14 +203,23 @@ std::string Drain(int fd) {
 }
 
 TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
-  char line[128];
-  EXPECT_EQ("[############..................]  42%  frame 42 of 100",
-            std::string(line, feeder_export::FormatProgress(42, 100, line, sizeof line)));
+  char line[160];
+  const auto format = [&line](std::uint64_t done, std::uint64_t total, double elapsed) {
+    return std::string(line,
+                       feeder_export::FormatProgress(done, total, elapsed, line, sizeof line));
+  };
+  // 42 frames in 2 s: 21 a second, and the 58 left take 2.76 s, shown as 3 s.
+  EXPECT_EQ("[############..................]  42%  frame 42 of 100  21 frames/s  0:00:03 left",
+            format(42, 100, 2.0));
+  // 10^12 - 1 frames at one a second: 277777777 hours, 46 minutes and 39 seconds.
   EXPECT_EQ(
-      "[..............................]   0%  frame 1 of 1000000000000",
-      std::string(line, feeder_export::FormatProgress(1, 1'000'000'000'000, line, sizeof line)));
-  EXPECT_EQ("[##############################] 100%  frame 7 of 7",
-            std::string(line, feeder_export::FormatProgress(7, 7, line, sizeof line)));
+      "[..............................]   0%  frame 1 of 1000000000000  1 frames/s  "
+      "277777777:46:39 left",
+      format(1, 1'000'000'000'000, 1.0));
+  EXPECT_EQ("[##############################] 100%  frame 7 of 7  7000 frames/s  0:00:00 left",
+            format(7, 7, 0.001));
+  EXPECT_EQ("[..............................]   0%  frame 0 of 7", format(0, 7, 5.0));
+  EXPECT_EQ("[###############...............]  50%  frame 5 of 10", format(5, 10, 0.0));
 
   struct Case {
     bool enabled;
@@ -232,12 +242,43 @@ TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
     const std::string written = Drain(ends[0]);
     ::close(ends[0]);
     if (c.shows) {
-      const std::string bar = "\r[###############...............]  50%  frame 5 of 10";
+      // The rate and the time left depend on the clock; the line is cleared to its length.
+      const std::string start = "\r[###############...............]  50%  frame 5 of 10  ";
+      const std::size_t end = written.find('\r', 1);
+      ASSERT_NE(std::string::npos, end) << written;
+      const std::string bar = written.substr(0, end);
+      EXPECT_TRUE(bar.starts_with(start)) << bar;
+      EXPECT_TRUE(bar.ends_with(" left")) << bar;
+      EXPECT_NE(std::string::npos, bar.find(" frames/s  ")) << bar;
       EXPECT_EQ(bar + "\r" + std::string(bar.size() - 1, ' ') + "\r", written);
     } else {
       EXPECT_EQ("", written);
     }
   }
+}
+
+TEST(ExportQuote, LongTextKeepsItsFirstAndLastPartAndWholeCharacters) {
+  EXPECT_EQ("'a.csv'", feeder_export::Quote("a.csv"));
+  const std::string eighty(80, 'x');
+  EXPECT_EQ("'" + eighty + "'", feeder_export::Quote(eighty));
+  const std::string long81 = std::string(30, 'h') + std::string(11, 'm') + std::string(40, 't');
+  EXPECT_EQ("'" + std::string(30, 'h') + "..." + std::string(40, 't') + "'",
+            feeder_export::Quote(long81));
+  // "x" and a hundred two-byte letters: byte 30 is the second half of a letter, so the head
+  // ends before it; byte 161 (201 - 40) starts a letter.
+  std::string letters = "x";
+  for (int i = 0; i < 100; ++i) {
+    letters += "\u00e9";
+  }
+  std::string head = "x";
+  for (int i = 0; i < 14; ++i) {
+    head += "\u00e9";
+  }
+  std::string tail;
+  for (int i = 0; i < 20; ++i) {
+    tail += "\u00e9";
+  }
+  EXPECT_EQ("'" + head + "..." + tail + "'", feeder_export::Quote(letters));
 }
 
 long AllocationsOfAnExport(std::uint64_t frames) {

@@ -1,5 +1,8 @@
 #include "tools/export/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -7,6 +10,8 @@
 #include <system_error>
 
 #include "text/number_text.h"
+#include "tools/export/output_file.h"
+#include "tools/export/quote.h"
 
 #ifndef FEEDER_VERSION
 #define FEEDER_VERSION "unknown"
@@ -30,10 +35,11 @@ enum class Opt {
   Csv,
   Background,
   Quiet,
+  NoSpaceCheck,
   Help,
   Version,
 };
-constexpr std::size_t kOptCount = 14;
+constexpr std::size_t kOptCount = 15;
 
 struct OptionSpec {
   std::string_view name;  // without the leading "--"
@@ -54,6 +60,7 @@ constexpr std::array<OptionSpec, kOptCount> kOptions{{
     {"csv", Opt::Csv, true},
     {"background", Opt::Background, true},
     {"quiet", Opt::Quiet, false},
+    {"no-space-check", Opt::NoSpaceCheck, false},
     {"help", Opt::Help, false},
     {"version", Opt::Version, false},
 }};
@@ -68,7 +75,7 @@ const OptionSpec* FindOption(std::string_view name) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return Quote(text);
 }
 
 // A whole number written with decimal digits only: no sign, no spaces.
@@ -154,15 +161,50 @@ bool ParseColour(std::string_view text, COLORREF& out, std::string& error) {
   return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec1;
-  std::error_code ec2;
-  const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec1), ec1);
-  const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec2), ec2);
-  if (ec1 || ec2) {
-    return a == b;
+// What a destination is on the disk, to tell whether two name the same file: the device and
+// inode of the file ("-": of the standard output), or for a file yet to be made those of its
+// folder and its name.
+struct Identity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;     // the new file's name in the folder; empty for an existing file
+  bool shared = false;  // a character device such as /dev/null, which outputs may share
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity id;
+  struct stat st {};
+  if (path == "-") {
+    id.known = ::fstat(STDOUT_FILENO, &st) == 0;
+  } else {
+    std::string target;
+    if (!FollowLinks(path, target)) {
+      return id;
+    }
+    if (::stat(target.c_str(), &st) == 0) {
+      id.known = true;
+    } else {
+      const std::filesystem::path p(target);
+      const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
+      id.known = ::stat(folder.c_str(), &st) == 0;
+      id.name = p.filename().string();
+    }
   }
-  return pa == pb;
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.shared = id.known && id.name.empty() && S_ISCHR(st.st_mode);
+  return id;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const Identity ia = IdentityOf(a);
+  const Identity ib = IdentityOf(b);
+  if (!ia.known || !ib.known) {
+    return a == b;  // a file that cannot be looked at fails when it is opened
+  }
+  return ia.device == ib.device && ia.inode == ib.inode && ia.name == ib.name &&
+         !(ia.shared && ib.shared);
 }
 
 // The checks that need the whole command line.
@@ -190,12 +232,19 @@ bool CheckCombination(const Options& o, const std::array<bool, kOptCount>& seen,
     for (std::size_t j = i + 1; j < 3; ++j) {
       const Named& a = outputs[i];
       const Named& b = outputs[j];
-      if (!a.path.empty() && !b.path.empty() && a.path != "-" && b.path != "-" &&
-          SameFile(a.path, b.path)) {
+      if (a.path.empty() || b.path.empty() || !SameFile(a.path, b.path)) {
+        continue;
+      }
+      if (a.path == "-" || b.path == "-") {
+        const Named& named = a.path == "-" ? b : a;
+        const Named& dash = a.path == "-" ? a : b;
+        error = std::string(named.option) + " " + Quoted(named.path) +
+                " is the standard output, where " + std::string(dash.option) + " - writes";
+      } else {
         error = std::string(a.option) + " and " + std::string(b.option) + " name the same file " +
                 Quoted(b.path);
-        return false;
       }
+      return false;
     }
   }
   if (!o.gifPath.empty() && o.every > o.frames) {
@@ -241,6 +290,9 @@ bool Apply(Opt id, std::string_view value, Options& o, std::string& error) {
       return true;
     case Opt::Quiet:
       o.quiet = true;
+      return true;
+    case Opt::NoSpaceCheck:
+      o.spaceCheck = false;
       return true;
     case Opt::Help:
     case Opt::Version:

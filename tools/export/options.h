@@ -56,6 +56,7 @@ struct Options {
   std::string csvPath;  // "-": standard output
   std::uint32_t every = 1;
   bool quiet = false;
+  bool spaceCheck = true;  // false: --no-space-check
 };
 
 enum class Command { Run, Help, Version, Error };
