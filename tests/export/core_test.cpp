@@ -44,9 +44,12 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ(DIALOG_BACKGROUND, r.options.background);
   EXPECT_FALSE(r.options.direction.Contains(1));
   EXPECT_EQ("-", r.options.csvPath);
+  EXPECT_TRUE(r.options.spaceCheck);
+  EXPECT_FALSE(r.options.quiet);
 
   r = Parse({"--uf=-3.5e2", "--ur", "  42", "--d", ".5", "--frames=400", "--every", "4", "--gif",
-             "w.gif", "--hide", "Us,Ub,Us", "--background", "0a0B0c", "-q", "--png=p.png"});
+             "w.gif", "--hide", "Us,Ub,Us", "--background", "0a0B0c", "-q", "--png=p.png",
+             "--no-space-check"});
   ASSERT_EQ(Command::Run, r.command) << r.error;
   EXPECT_EQ(-350.0f, r.options.incidentAmplitude);
   EXPECT_EQ(42.0f, r.options.reflectedAmplitude);
@@ -58,6 +61,7 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ((std::array<bool, kWaveCount>{true, true, true, false, false}), r.options.waveShown);
   EXPECT_EQ(RGB(0x0a, 0x0b, 0x0c), r.options.background);
   EXPECT_TRUE(r.options.quiet);
+  EXPECT_FALSE(r.options.spaceCheck);
 
   r = Parse({"--ur", "1e39", "--uf", "-1e39", "--d", "1e-50", "--csv", "a"});
   ASSERT_EQ(Command::Run, r.command) << r.error;

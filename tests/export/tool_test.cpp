@@ -45,6 +45,11 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
        "option '--frames' is given more than once"},
       {{"--csv", "a.csv", "--csv", "b.csv"}, "option '--csv' is given more than once"},
       {{"--quiet=yes", "--csv", "a.csv"}, "option '--quiet' takes no value"},
+      {{"--no-space-check=1", "--csv", "a.csv"}, "option '--no-space-check' takes no value"},
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--frames", "0", "--help"}, "--frames: '0' is not a whole number from 1 to 1000000000000"},
+      {{"--csv", "a.csv", "--", "--png"}, "unexpected argument '--png'"},
+      {{"--frames", "--", "3", "--csv", "a.csv"}, "option '--frames' needs a value"},
       {{"--uf", "abc", "--csv", "a.csv"}, "--uf: 'abc' is not a number"},
       {{"--uf", "inf", "--csv", "a.csv"}, "--uf: 'inf' is not a number"},
       {{"--uf", " ", "--csv", "a.csv"}, "--uf: ' ' is not a number"},
@@ -107,7 +112,8 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
 
 TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
   ScratchFolder folder;
-  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--frames", "5", "--help", "--bad"}}) {
+  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--frames", "5", "--help", "--bad"},
+                           Args{"--help", "--frames", "0"}}) {
     const ToolRun run = RunTool(args, At(folder.path()));
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("", run.err);
@@ -118,7 +124,7 @@ TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
     }
     for (const char* option :
          {"--uf", "--ur", "--d ", "--frames", "--direction", "--hide", "--png", "--gif", "--every",
-          "--csv", "--background", "--quiet", "--help", "--version"}) {
+          "--csv", "--background", "--quiet", "--no-space-check", "--help", "--version"}) {
       EXPECT_NE(std::string::npos, run.out.find(option)) << option;
     }
   }
