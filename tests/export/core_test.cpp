@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -21,6 +22,7 @@
 #include "tools/export/options.h"
 #include "tools/export/progress.h"
 #include "tools/export/quote.h"
+#include "tools/export/space.h"
 
 namespace {
 
@@ -283,6 +285,34 @@ TEST(ExportQuote, LongTextKeepsItsFirstAndLastPartAndWholeCharacters) {
     tail += "\u00e9";
   }
   EXPECT_EQ("'" + head + "..." + tail + "'", feeder_export::Quote(letters));
+}
+
+// The estimates are low ones, so that the check refuses only an export that cannot fit, and
+// the CSV's is close, so that it refuses those.
+TEST(ExportSpace, EstimatesStayBelowTheFilesWritten) {
+  ScratchFolder folder;
+  Options o;
+  o.frames = 600;
+  o.every = 6;
+  o.gifPath = (folder / "a.gif").string();
+  o.csvPath = (folder / "a.csv").string();
+  std::string error;
+  ASSERT_TRUE(o.direction.Parse("100-400", error));
+  feeder_export::ExportEnvironment environment;
+  std::string message;
+  ASSERT_EQ(feeder_export::ExportStatus::Written, feeder_export::RunExport(o, environment, message))
+      << message;
+  const auto csv = static_cast<double>(std::filesystem::file_size(folder / "a.csv"));
+  const auto gif = static_cast<double>(std::filesystem::file_size(folder / "a.gif"));
+  const auto csvEstimate = static_cast<double>(feeder_export::EstimateCsvBytes(o));
+  EXPECT_LE(csvEstimate, csv);
+  EXPECT_GE(csvEstimate, 0.8 * csv);
+  EXPECT_LE(static_cast<double>(feeder_export::EstimateGifBytes(o)), gif);
+
+  EXPECT_EQ("999 B", feeder_export::FormatBytes(999));
+  EXPECT_EQ("1.0 kB", feeder_export::FormatBytes(1000));
+  EXPECT_EQ("1.0 MB", feeder_export::FormatBytes(999'999));
+  EXPECT_EQ("214.0 TB", feeder_export::FormatBytes(214'000'000'000'000));
 }
 
 long AllocationsOfAnExport(std::uint64_t frames) {

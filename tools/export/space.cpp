@@ -57,8 +57,8 @@ std::uint64_t EstimateCsvBytes(const Options& options) {
 }
 
 std::uint64_t EstimateGifBytes(const Options& options) {
-  // Header (13), a palette of 256 colours (768), the loop block (19) and the trailer (1).
-  constexpr std::uint64_t kFixed = 13 + 768 + 19 + 1;
+  // Header (13), the smallest palette (2 colours, 6), the loop block (19) and the trailer (1).
+  constexpr std::uint64_t kFixed = 13 + 6 + 19 + 1;
   return kFixed + options.frames / options.every * kGifPictureMinimum;
 }
 
