@@ -154,6 +154,24 @@ TEST(ExportCommandLine, DestinationsAreComparedByWhatTheyAreOnTheDisk) {
        "feeder-export: --png 'out.bin' is the standard output, where --csv - writes\n"},
       {"devices", {"--png", "/dev/null", "--gif", "/dev/null", "--csv", "/dev/null"}, 0, ""},
   };
+  // A terminal is a device too, but the data of --csv - shown there must not be mixed.
+  {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(0, ::grantpt(terminal));
+    ASSERT_EQ(0, ::unlockpt(terminal));
+    const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(screen, 0);
+    ScratchFolder folder;
+    ToolSetup setup = At(folder.path());
+    setup.stdoutFd = screen;
+    const ToolRun run = RunTool({"--csv", "-", "--png", "/dev/stdout"}, setup);
+    ::close(screen);
+    ::close(terminal);
+    EXPECT_EQ(2, run.status);
+    EXPECT_EQ("feeder-export: --png '/dev/stdout' is the standard output, where --csv - writes\n",
+              run.err);
+  }
   for (const Case& c : cases) {
     ScratchFolder folder;
     WriteFile(folder / "a.csv", "old");

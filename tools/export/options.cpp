@@ -119,8 +119,10 @@ struct Identity {
   bool known = false;
   dev_t device = 0;
   ino_t inode = 0;
-  std::string name;     // the new file's name in the folder; empty for an existing file
-  bool shared = false;  // a character device such as /dev/null, which outputs may share
+  std::string name;  // the new file's name in the folder; empty for an existing file
+  // A character device such as /dev/null, which outputs may share; not the terminal the
+  // standard output shows, where a second output would mix into the data of --csv -.
+  bool shared = false;
 };
 
 Identity IdentityOf(const std::string& path) {
@@ -144,7 +146,8 @@ Identity IdentityOf(const std::string& path) {
   }
   id.device = st.st_dev;
   id.inode = st.st_ino;
-  id.shared = id.known && id.name.empty() && S_ISCHR(st.st_mode);
+  id.shared = id.known && id.name.empty() && S_ISCHR(st.st_mode) &&
+              !(path == "-" && ::isatty(STDOUT_FILENO) == 1);
   return id;
 }
 
@@ -464,7 +467,7 @@ DESCRIPTION
     if that file does not exist it is created. A loop of links is refused.
     No two outputs may be the same file, however they are named (a link, a
     hard link, /dev/stdout beside --csv -); devices such as /dev/null may
-    take several.
+    take several, but not the terminal that shows the data of --csv -.
 
 OPTIONS
   The model
