@@ -154,7 +154,8 @@ TEST(ExportCommandLine, DestinationsAreComparedByWhatTheyAreOnTheDisk) {
        "feeder-export: --png 'out.bin' is the standard output, where --csv - writes\n"},
       {"devices", {"--png", "/dev/null", "--gif", "/dev/null", "--csv", "/dev/null"}, 0, ""},
   };
-  // A terminal is a device too, but the data of --csv - shown there must not be mixed.
+  // /dev/stdout is a link of /proc whose text names no file: the kernel's view decides. A
+  // terminal is a device too, but the data of --csv - shown there must not be mixed.
   {
     const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(terminal, 0);
@@ -162,15 +163,32 @@ TEST(ExportCommandLine, DestinationsAreComparedByWhatTheyAreOnTheDisk) {
     ASSERT_EQ(0, ::unlockpt(terminal));
     const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(screen, 0);
+    int ends[2];
+    ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC));
+    for (const int out : {screen, ends[1]}) {
+      ScratchFolder folder;
+      ToolSetup setup = At(folder.path());
+      setup.stdoutFd = out;
+      const ToolRun run = RunTool({"--csv", "-", "--png", "/dev/stdout"}, setup);
+      EXPECT_EQ(2, run.status) << out;
+      EXPECT_EQ("feeder-export: --png '/dev/stdout' is the standard output, where --csv - writes\n",
+                run.err);
+      EXPECT_TRUE(folder.Entries().empty());
+    }
+    // Alone, --png /dev/stdout writes into the pipe.
     ScratchFolder folder;
     ToolSetup setup = At(folder.path());
-    setup.stdoutFd = screen;
-    const ToolRun run = RunTool({"--csv", "-", "--png", "/dev/stdout"}, setup);
+    setup.stdoutFd = ends[1];
+    const ToolRun run = RunTool({"--png", "/dev/stdout"}, setup);
+    ::close(ends[1]);
+    EXPECT_EQ(0, run.status) << run.err;
+    std::string png(8, '\0');
+    EXPECT_EQ(8, ::read(ends[0], png.data(), png.size()));
+    EXPECT_EQ("\x89PNG\r\n\x1a\n", png);
+    EXPECT_TRUE(folder.Entries().empty());
+    ::close(ends[0]);
     ::close(screen);
     ::close(terminal);
-    EXPECT_EQ(2, run.status);
-    EXPECT_EQ("feeder-export: --png '/dev/stdout' is the standard output, where --csv - writes\n",
-              run.err);
   }
   for (const Case& c : cases) {
     ScratchFolder folder;

@@ -131,11 +131,14 @@ Identity IdentityOf(const std::string& path) {
   if (path == "-") {
     id.known = ::fstat(STDOUT_FILENO, &st) == 0;
   } else {
+    // The kernel follows the links first, which also sees through those of /proc; the text
+    // of a link that leads nowhere names the file to be made.
     std::string target;
-    if (!FollowLinks(path, target)) {
+    if (::stat(path.c_str(), &st) == 0) {
+      id.known = true;
+    } else if (!FollowLinks(path, target)) {
       return id;
-    }
-    if (::stat(target.c_str(), &st) == 0) {
+    } else if (::stat(target.c_str(), &st) == 0) {
       id.known = true;
     } else {
       const std::filesystem::path p(target);

@@ -57,8 +57,13 @@ bool FollowLinks(const std::string& path, std::string& target) {
       target = current;
       return true;
     }
+    // The size a link reports may be 0 (in /proc) or out of date: read until it fits.
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    ssize_t n = 0;
+    while ((n = ::readlink(current.c_str(), link.data(), link.size())) >= 0 &&
+           static_cast<std::size_t>(n) == link.size()) {
+      link.resize(link.size() * 2);
+    }
     if (n < 0) {
       return false;
     }
@@ -113,26 +118,38 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     fd_ = STDOUT_FILENO;
     return true;
   }
+  // The kernel follows the links first: that also sees through the links of /proc
+  // (/dev/stdout), whose text names no file. A link that leads nowhere is followed by its text.
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (!exists && errno == ELOOP) {
+    error = "cannot write " + Quote(path) + ": its symbolic links form a loop";
+    return false;
+  }
+  if (exists && S_ISDIR(existing.st_mode)) {
+    error = Describe(EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A rename would put a regular file in place of the device or pipe: write into it.
+    return OpenStreamed(path, error);
+  }
   if (!FollowLinks(path, destination_)) {
     error = errno == ELOOP ? "cannot write " + Quote(path) + ": its symbolic links form a loop"
                            : Describe(errno);
+    return false;
+  }
+  struct stat target {};
+  if (exists && (::stat(destination_.c_str(), &target) != 0 || target.st_dev != existing.st_dev ||
+                 target.st_ino != existing.st_ino)) {
+    error = "cannot write " + Quote(path) + ": the file its link leads to has no name to replace";
     return false;
   }
 
   // The finished file gets the permissions of the file it replaces (without the set-id and
   // sticky bits, which belong to that file alone), or those a new file would get.
   mode_t mode = 0666 & ~CurrentUmask();
-  struct stat existing {};
-  const bool exists = ::stat(destination_.c_str(), &existing) == 0;
   if (exists) {
-    if (S_ISDIR(existing.st_mode)) {
-      error = Describe(EISDIR);
-      return false;
-    }
-    if (!S_ISREG(existing.st_mode)) {
-      // A rename would put a regular file in place of the device or pipe: write into it.
-      return OpenStreamed(destination_, error);
-    }
     if (::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
       error = Describe(errno);
       return false;
