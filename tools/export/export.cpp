@@ -59,8 +59,9 @@ class Export {
       png_.Discard();
       gif_file_.Discard();
       csv_.Discard();
-      if (Interrupted()) {
-        // A signal also shows as a write or open that gave up (EINTR).
+      if (Interrupted() && !renameFailed_) {
+        // A signal also shows as a write or open that gave up (EINTR). A failed rename says
+        // what it left, even when a signal came while it was being undone.
         status = ExportStatus::Interrupted;
         message = kInterruptedMessage;
       } else if (csv_.toStandardOutput() && csv_.failure() == EPIPE) {
@@ -229,6 +230,7 @@ class Export {
         continue;
       }
       if (!file->Commit(message)) {
+        renameFailed_ = true;
         std::string putBack;
         bool anyReplaced = false;
         for (auto it = committed.rbegin(); it != committed.rend(); ++it) {
@@ -263,6 +265,7 @@ class Export {
   OutputFile gif_file_;
   OutputFile csv_;
   std::optional<GifEncoder> gif_;  // declared after its file, so it is destroyed first
+  bool renameFailed_ = false;
 };
 
 }  // namespace
