@@ -56,6 +56,7 @@ struct Options {
   std::string csvPath;  // "-": standard output
   std::uint32_t every = 1;
   bool quiet = false;
+  bool spaceCheck = true;  // false: --no-space-check
 };
 
 enum class Command { Run, Help, Version, Error };
@@ -66,9 +67,10 @@ struct ParseResult {
   std::string error;  // one line, for Command::Error
 };
 
-// Reads the arguments after the program name. GNU style: "--name value" or "--name=value",
-// "-h" and "-q" as short forms, "--" ends the options. --help and --version stop the reading
-// where they stand.
+// Reads the arguments after the program name, with CLI11. GNU style: "--name value" or
+// "--name=value", "-h" and "-q" as short forms, "--" ends the options. A word after an option
+// that takes a value is its value unless it looks like an option itself ("-x", "--name"; a
+// negative number is a value). --help and --version stop the reading where they stand.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
 // The --help text (the manual page), and the --version line.
