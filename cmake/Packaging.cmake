@@ -8,6 +8,7 @@
 # entry, the AppStream metainfo and the hicolor icons. The window itself keeps its class "feeder",
 # which the desktop entry names in StartupWMClass.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/Help.cmake)
 
 set(FEEDER_APP_ID io.github.feedermodel.Feeder)
 set(FEEDER_DATA_DIR ${PROJECT_SOURCE_DIR}/data)
@@ -59,11 +60,28 @@ endif()
 # The licence in the form Debian reads it; the full text of the GPL is LICENSE in the sources.
 install(FILES ${FEEDER_DATA_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The Debian changelog of the package, compressed as Debian expects (gzip -9, no name or time).
+set(FEEDER_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.Debian)
+add_custom_command(
+  OUTPUT ${FEEDER_CHANGELOG}.gz
+  COMMAND ${CMAKE_COMMAND} -E copy ${FEEDER_DATA_DIR}/changelog.Debian ${FEEDER_CHANGELOG}
+  COMMAND gzip -9 -n -f ${FEEDER_CHANGELOG}
+  DEPENDS ${FEEDER_DATA_DIR}/changelog.Debian
+  COMMENT "Compressing the Debian changelog"
+  VERBATIM)
+add_custom_target(feeder_changelog ALL DEPENDS ${FEEDER_CHANGELOG}.gz)
+install(FILES ${FEEDER_CHANGELOG}.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# What lintian is told to leave aside, and why, is in the file.
+install(FILES ${FEEDER_DATA_DIR}/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME feeder)
+
 # The Debian package: cpack -G DEB in the build folder.
 set(CPACK_PACKAGE_NAME feeder)
 set(CPACK_PACKAGE_VENDOR "The feeder developers")
-set(CPACK_PACKAGE_CONTACT "The feeder developers <feeder@feedermodel.github.io>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://feedermodel.github.io/feeder/)
+# The project has no web site and no mail address. Debian's Maintainer field must hold an
+# address, so it names one under the reserved top-level domain .invalid (RFC 2606), which no
+# mail can reach and no reader can mistake for a real one. data/changelog.Debian names the same.
+set(CPACK_PACKAGE_CONTACT "The feeder developers <nobody@feeder.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "animated phasor model of the waves on a transmission line")
 # CPack indents every line of the long description for the control file; keep lines short.

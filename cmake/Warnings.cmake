@@ -12,22 +12,26 @@ function(feeder_warnings target)
   endif()
 endfunction()
 
-# feeder_add_test(<name> SOURCES ... LIBS ...)
-# One GoogleTest executable, registered test by test with CTest.
-# In the WebAssembly build the executable is a script that Node.js runs as one CTest test.
+# feeder_add_test(<name> SOURCES ... LIBS ... [LABELS label])
+# One GoogleTest executable, registered test by test with CTest. LABELS gives every test of it one label
+# (scripts/test runs each "slow" test in one build only; see there). In the WebAssembly build the
+# executable is a script that Node.js runs as one CTest test, labelled wasm.
 function(feeder_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   feeder_warnings(${name})
   if(EMSCRIPTEN)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
     add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS wasm)
+    set_tests_properties(${name} PROPERTIES LABELS "wasm;${ARG_LABELS}")
     return()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # feeder_add_bench(<name> SOURCES ... LIBS ...)

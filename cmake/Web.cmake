@@ -12,6 +12,10 @@ add_subdirectory(${FEEDER_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLU
 # Node.js runs every program of this build; the wasm is embedded in the script.
 add_link_options(-sSINGLE_FILE=1)
 
+# The resource and control identifiers, header only (res/CMakeLists.txt also builds Qt resources).
+add_library(resource_ids INTERFACE)
+target_include_directories(resource_ids INTERFACE ${PROJECT_SOURCE_DIR})
+
 foreach(dir platform/gdi model display text)
   add_subdirectory(${dir})
 endforeach()

@@ -1,11 +1,11 @@
 #include "dialog/feeder_dlg.h"
 
 #include "dialog/accessible_texts.h"
-#include "text/number_text.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
 #include "platform/window/winapp.h"
 #include "res/resource.h"
+#include "text/number_text.h"
 
 static_assert(IDOK == IDOK_COMMAND && IDCANCEL == IDCANCEL_COMMAND && ID_HELP == ID_HELP_COMMAND,
               "the program's command ids are the window layer's standard ones");

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "the model relies on IEEE 754 single and double precision");
@@ -33,6 +34,18 @@ struct WaveModel {
 
 // Rounds a double result to the float it is stored as (IEEE round to nearest; values beyond
 // the float range become infinities, which IEEE 754 defines and the static_assert above holds).
+// The rounded value is passed through an empty asm statement, which the optimiser must treat as
+// an unknown new value: it can then never reuse the unrounded double in its place. (GCC 12's
+// vectoriser does at -O2 without it, for sums of rounded products.) Whatever flags a build adds,
+// a stored float is the rounded one.
 constexpr float StoreFloat(double value) {
-  return static_cast<float>(value);
+  float stored = static_cast<float>(value);
+  if (!std::is_constant_evaluated()) {
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE_MATH__))
+    __asm__("" : "+x"(stored));  // stays in its SSE register: costs no instruction
+#elif defined(__GNUC__)
+    __asm__("" : "+m"(stored));
+#endif
+  }
+  return stored;
 }

@@ -23,7 +23,7 @@
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
-#include "tools/export/options.h"
+#include "tools/export/frame_ranges.h"
 
 namespace {
 

@@ -20,14 +20,12 @@
 #include <limits>
 #include <utility>
 
+#include "platform/window/dialog_palette.h"
+#include "platform/window/dialog_style.h"
 #include "platform/window/edit_control.h"
 #include "platform/window/wnd.h"
 
 namespace {
-
-QColor QtColour(COLORREF c) {
-  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QRect QtRect(const RECT& r) {
   return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -97,9 +95,8 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Frames that begin with the same picture as the last one draw only what differs.
   device_.EnableReplay();
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QtColour(DIALOG_BACKGROUND));
-  setPalette(pal);
+  // The desktop's colour scheme would put its texts on our fixed background.
+  setPalette(DialogPalette());
   setFont(DialogFont());
 
   controls_.reserve(dialogTemplate.items.size());
@@ -160,6 +157,7 @@ void DialogWindow::CreateControl(const DialogItemTemplate& item) {
   } else {
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   }
+  widget->setStyle(DialogControlStyle());
   widget->setGeometry(QtRect(ItemRectInPixels(item)));
   // An opaque control repaints only itself: a hover, focus, caret or toggle repaint then never
   // reaches the dialog's paint handler, where every paint is a frame.
@@ -379,6 +377,10 @@ bool DialogWindow::HandleDialogKey(QWidget* target, QKeyEvent* event) {
       if ((event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) {
         return false;
       }
+      // A held key asks once.
+      if (event->isAutoRepeat()) {
+        return true;
+      }
       owner_.SendMessage(WM_HELP);
       return true;
     default:
@@ -400,6 +402,11 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       return HandleDialogKey(widget, static_cast<QKeyEvent*>(event));
+    // The styles draw the focus frame only in a window marked as keyboard-driven, which Qt does
+    // after a Tab; a dialog shows its focused control from the start, however it got there.
+    case QEvent::FocusIn:
+      setAttribute(Qt::WA_KeyboardFocusChange);
+      break;
     // Where a control was, the screen shows its pixels until we copy ours there again.
     case QEvent::Move:
       bitmap_.MarkUnsent(ToRect(QRect(static_cast<QMoveEvent*>(event)->oldPos(), widget->size())));

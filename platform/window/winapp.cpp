@@ -9,6 +9,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/window/help_viewer.h"
 #include "platform/window/wnd.h"
 
 // What an icon handle points at: the resource it was loaded from. The pictures themselves are
@@ -24,6 +25,11 @@ CWinApp* g_app = nullptr;
 HelpLauncher& CurrentHelpLauncher() {
   static HelpLauncher launcher = &LaunchDesktopHelpViewer;
   return launcher;
+}
+
+HelpViewerGate& CurrentHelpViewerGate() {
+  static HelpViewerGate gate;
+  return gate;
 }
 
 std::filesystem::path ExecutablePath() {
@@ -76,10 +82,6 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
   ::WinHelp(m_pszHelpFilePath, command, data);
 }
 
-HICON CWinApp::LoadIcon(UINT resourceId) const {
-  return LoadIconResource(resourceId);
-}
-
 HICON LoadIconResource(UINT resourceId) {
   static std::map<UINT, IconResource> loaded;
   if (!QFile::exists(IconResourcePath(resourceId))) {
@@ -99,12 +101,21 @@ bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWOR
 HelpLauncher SetHelpLauncher(HelpLauncher launcher) {
   HelpLauncher previous = std::move(CurrentHelpLauncher());
   CurrentHelpLauncher() = std::move(launcher);
+  CurrentHelpViewerGate().Reset();
   return previous;
 }
 
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
+  HelpViewerGate& gate = CurrentHelpViewerGate();
+  const auto now = HelpViewerGate::Clock::now();
+  if (gate.StartedRecently(now)) {
+    return TRUE;
+  }
+  // The viewer gets the document the help file stands for; a missing one is a failure too.
+  const std::string document = HelpDocumentPath(helpFile, UserHelpLanguages());
   const HelpLauncher& launcher = CurrentHelpLauncher();
-  if (launcher && launcher(helpFile, command, data)) {
+  if (!document.empty() && launcher && launcher(document, command, data)) {
+    gate.NoteStarted(now);
     return TRUE;
   }
   CWinApp* app = AfxGetApp();

@@ -27,8 +27,6 @@ class CWinApp : public CCmdTarget {
   // Asks the help viewer for the application's help file.
   void WinHelp(DWORD data, UINT command = HELP_CONTEXT);
 
-  HICON LoadIcon(UINT resourceId) const;
-
   // The id the program's desktop entry is installed under (reverse DNS: the entry's file name
   // without ".desktop"). Desktops, Wayland ones above all, match the program's windows to its
   // menu entry and icon by it. Null: the program has no desktop entry.
@@ -36,7 +34,8 @@ class CWinApp : public CCmdTarget {
 
   CWnd* m_pMainWnd = nullptr;
   std::string m_pszAppName;       // the application name (message box titles)
-  std::string m_pszHelpFilePath;  // beside the executable, named after it, extension ".HLP"
+  std::string m_pszHelpFilePath;  // beside the executable, named after it, extension ".HLP";
+                                  // WinHelp maps it to the installed help document
 
  protected:
   DECLARE_MESSAGE_MAP()
@@ -48,14 +47,16 @@ CWinApp* AfxGetApp();
 // Icons compiled into the executable as Qt resources; null when the id has none.
 HICON LoadIconResource(UINT resourceId);
 
-// Hands a help file to the desktop's viewer; false when no viewer could be started. The
+// Hands a help document to the desktop's viewer; false when no viewer could be started. The
 // default launcher starts "xdg-open" with the file as its one argument, without a shell.
 using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
-// Replaces the launcher (tests); returns the previous one.
+// Replaces the launcher (tests), which has started no viewer yet; returns the previous one.
 HelpLauncher SetHelpLauncher(HelpLauncher launcher);
-// Asks the viewer for a topic of the help file; on failure shows "Failed to launch help."
-// titled with the application name. Returns whether the viewer started.
+// Asks the viewer for a topic of the help file: the launcher gets the help document the file
+// stands for (HelpDocumentPath in the user's language). A document that is missing or a viewer
+// that cannot start shows "Failed to launch help." titled with the application name. Within a
+// few seconds of a start, a request does nothing. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
 
 // Sets the look every dialog of the layer is laid out for (widget style); the entry point calls

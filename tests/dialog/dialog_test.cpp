@@ -5,10 +5,16 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -27,6 +34,7 @@
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
 #include "model/animation_clock.h"
+#include "platform/window/help_viewer.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "tests/window/modal_test_support.h"
@@ -192,18 +200,35 @@ TEST_F(FeederDialogTest, EnterOnApplyOrStepPressesItAndEndsNothingSpaceTogglesAB
   EXPECT_EQ(result, kEndedByTest);
 }
 
-TEST_F(FeederDialogTest, F1AsksTheViewerForTheDialogsTopicOrReportsFailure) {
+// The program's help file as it is named beside the program in the build tree, whose help
+// document the build generates.
+const std::string kBuiltHelpFile = std::string(FEEDER_PROGRAM_DIR) + "/feeder.HLP";
+
+TEST_F(FeederDialogTest, F1OpensTheBuiltHelpDocumentOrReportsFailure) {
+  // The program's help file is named after the executable, beside it.
+  const std::string ownHelpFile = app.m_pszHelpFilePath;
+  const std::string exe = QApplication::applicationFilePath().toStdString();
+  EXPECT_EQ(ownHelpFile, exe.substr(0, exe.rfind('/')) + "/dialog_tests.HLP");
+
+  QLocale::setDefault(QLocale(QLocale::Russian));
+  app.m_pszHelpFilePath = kBuiltHelpFile;
   Run([](CFeederDlg& d) {
     Key(d, IDC_EDIT_UR, Qt::Key_F1, Qt::ShiftModifier);
     Key(d, IDC_EDIT_UR, Qt::Key_F1);
   });
-  const std::string exe = QApplication::applicationFilePath().toStdString();
+  QLocale::setDefault(QLocale::c());
+  const std::string document =
+      std::filesystem::path(std::string(FEEDER_BUILD_DIR) + "/share/feeder/help/ru/index.html")
+          .lexically_normal()
+          .string();
   ASSERT_EQ(helpCalls.size(), 1u);
-  EXPECT_EQ(helpCalls[0].file, exe.substr(0, exe.rfind('/')) + "/dialog_tests.HLP");
+  EXPECT_EQ(helpCalls[0].file, document);
   EXPECT_EQ(helpCalls[0].command, HELP_CONTEXT);
   EXPECT_EQ(helpCalls[0].data, 0x20066u);
 
-  launcherSucceeds = false;
+  // No document for this executable's name: the failure box, titled with the program's name.
+  app.m_pszHelpFilePath = ownHelpFile;
+  SetHelpLauncher(SetHelpLauncher(nullptr));  // set again: no viewer started by it yet
   std::string text;
   std::string title;
   const INT_PTR result = Run([&](CFeederDlg& d) {
@@ -217,8 +242,35 @@ TEST_F(FeederDialogTest, F1AsksTheViewerForTheDialogsTopicOrReportsFailure) {
     Key(d, IDC_PAUSE, Qt::Key_F1);
   });
   EXPECT_EQ(result, kEndedByTest);
+  EXPECT_EQ(helpCalls.size(), 1u);
   EXPECT_EQ(text, "Failed to launch help.");
   EXPECT_EQ(title, "dialog_tests");
+}
+
+// Both pages of the built help exist, in their own language, and every picture they show was
+// drawn by the build.
+TEST(BuiltHelp, HasBothLanguagesAndEveryPictureItShows) {
+  for (const char* language : {"ru", "en"}) {
+    SCOPED_TRACE(language);
+    const std::string page = HelpDocumentPath(kBuiltHelpFile, {QString::fromLatin1(language)});
+    ASSERT_TRUE(page.ends_with(std::string("/") + language + "/index.html")) << page;
+    QFile file(QString::fromStdString(page));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<html lang=\"%1\">").arg(language)));
+    EXPECT_FALSE(html.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
+    EXPECT_FALSE(html.contains(QStringLiteral("http"), Qt::CaseInsensitive));
+    const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+    int pictures = 0;
+    for (const QRegularExpressionMatch& match : image.globalMatch(html)) {
+      const QString picture =
+          QFileInfo(QFileInfo(file).dir(), match.captured(1)).absoluteFilePath();
+      QImage drawn(picture);
+      EXPECT_EQ(drawn.size(), QSize(600, 400)) << picture.toStdString();
+      ++pictures;
+    }
+    EXPECT_EQ(pictures, 6);
+  }
 }
 
 TEST_F(FeederDialogTest, TicksAdvanceWhileRunningPauseHoldsAndTwoStepsGiveOneFrame) {

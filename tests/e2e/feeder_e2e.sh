@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real feeder program under a virtual X display, driven with xdotool like a person would:
 # the window appears with its caption, the drawing area shows the wave colours and moves,
-# Ur = 0 applied removes the reflected phasor (blue) from the diagram, and Escape ends the
-# program with status 0. Exits 77 (skipped) only when there is no Xvfb.
+# Ur = 0 applied removes the reflected phasor (blue) from the diagram, F1 pressed and held
+# opens the help page once, and Escape ends the program with status 0. Exits 77 (skipped) only
+# when there is no Xvfb.
 set -euo pipefail
 
 feeder=${1:?usage: feeder_e2e.sh path/to/feeder}
@@ -37,7 +38,12 @@ start_xvfb "$work" || exit 1
 # In a sanitizer build, leaks inside the system libraries of the X11 platform are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
 
-"$feeder" >"$work/feeder.log" 2>&1 &
+# A stand-in for the desktop's viewer: it notes what it was asked to open.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s/viewer.log"\n' "$work" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+
+PATH="$work/bin:$PATH" "$feeder" >"$work/feeder.log" 2>&1 &
 feeder_pid=$!
 
 window=""
@@ -88,6 +94,20 @@ blue=$(count_colour after 0000FF)
 [ "$blue" -eq 0 ] || fail "$blue blue pixels left of x = 350 after Ur = 0 was applied"
 [ "$(count_colour after FF0000)" -gt 20 ] || fail "the total phasor vanished too"
 echo "after Ur = 0: no reflected phasor in the diagram"
+
+# F1 pressed five times and then held for a second opens the help page once: the build tree's
+# generated document, in Russian (the locale here is C).
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+for _ in 1 2 3 4 5; do xdotool key --window "$window" F1; done
+xdotool keydown --window "$window" F1
+sleep 1
+xdotool keyup --window "$window" F1
+sleep 0.5
+help_page=$(cd "$(dirname "$feeder")/../share/feeder/help/ru" && pwd)/index.html
+[ -f "$work/viewer.log" ] || fail "F1 started no viewer"
+[ "$(wc -l <"$work/viewer.log")" -eq 1 ] || fail "F1 started $(wc -l <"$work/viewer.log") viewers"
+[ "$(cat "$work/viewer.log")" = "$help_page" ] || fail "the viewer got $(cat "$work/viewer.log")"
+echo "F1: one viewer for $help_page"
 
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 # The window goes away on the key press, so the key release may find no window.

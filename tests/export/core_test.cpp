@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,6 +21,8 @@
 #include "tools/export/gif_encoder.h"
 #include "tools/export/options.h"
 #include "tools/export/progress.h"
+#include "tools/export/quote.h"
+#include "tools/export/space.h"
 
 namespace {
 
@@ -43,9 +46,12 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ(DIALOG_BACKGROUND, r.options.background);
   EXPECT_FALSE(r.options.direction.Contains(1));
   EXPECT_EQ("-", r.options.csvPath);
+  EXPECT_TRUE(r.options.spaceCheck);
+  EXPECT_FALSE(r.options.quiet);
 
   r = Parse({"--uf=-3.5e2", "--ur", "  42", "--d", ".5", "--frames=400", "--every", "4", "--gif",
-             "w.gif", "--hide", "Us,Ub,Us", "--background", "0a0B0c", "-q", "--png=p.png"});
+             "w.gif", "--hide", "Us,Ub,Us", "--background", "0a0B0c", "-q", "--png=p.png",
+             "--no-space-check"});
   ASSERT_EQ(Command::Run, r.command) << r.error;
   EXPECT_EQ(-350.0f, r.options.incidentAmplitude);
   EXPECT_EQ(42.0f, r.options.reflectedAmplitude);
@@ -57,6 +63,7 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ((std::array<bool, kWaveCount>{true, true, true, false, false}), r.options.waveShown);
   EXPECT_EQ(RGB(0x0a, 0x0b, 0x0c), r.options.background);
   EXPECT_TRUE(r.options.quiet);
+  EXPECT_FALSE(r.options.spaceCheck);
 
   r = Parse({"--ur", "1e39", "--uf", "-1e39", "--d", "1e-50", "--csv", "a"});
   ASSERT_EQ(Command::Run, r.command) << r.error;
@@ -202,14 +209,23 @@ std::string Drain(int fd) {
 }
 
 TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
-  char line[128];
-  EXPECT_EQ("[############..................]  42%  frame 42 of 100",
-            std::string(line, feeder_export::FormatProgress(42, 100, line, sizeof line)));
+  char line[160];
+  const auto format = [&line](std::uint64_t done, std::uint64_t total, double elapsed) {
+    return std::string(line,
+                       feeder_export::FormatProgress(done, total, elapsed, line, sizeof line));
+  };
+  // 42 frames in 2 s: 21 a second, and the 58 left take 2.76 s, shown as 3 s.
+  EXPECT_EQ("[############..................]  42%  frame 42 of 100  21 frames/s  0:00:03 left",
+            format(42, 100, 2.0));
+  // 10^12 - 1 frames at one a second: 277777777 hours, 46 minutes and 39 seconds.
   EXPECT_EQ(
-      "[..............................]   0%  frame 1 of 1000000000000",
-      std::string(line, feeder_export::FormatProgress(1, 1'000'000'000'000, line, sizeof line)));
-  EXPECT_EQ("[##############################] 100%  frame 7 of 7",
-            std::string(line, feeder_export::FormatProgress(7, 7, line, sizeof line)));
+      "[..............................]   0%  frame 1 of 1000000000000  1 frames/s  "
+      "277777777:46:39 left",
+      format(1, 1'000'000'000'000, 1.0));
+  EXPECT_EQ("[##############################] 100%  frame 7 of 7  7000 frames/s  0:00:00 left",
+            format(7, 7, 0.001));
+  EXPECT_EQ("[..............................]   0%  frame 0 of 7", format(0, 7, 5.0));
+  EXPECT_EQ("[###############...............]  50%  frame 5 of 10", format(5, 10, 0.0));
 
   struct Case {
     bool enabled;
@@ -232,12 +248,71 @@ TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
     const std::string written = Drain(ends[0]);
     ::close(ends[0]);
     if (c.shows) {
-      const std::string bar = "\r[###############...............]  50%  frame 5 of 10";
+      // The rate and the time left depend on the clock; the line is cleared to its length.
+      const std::string start = "\r[###############...............]  50%  frame 5 of 10  ";
+      const std::size_t end = written.find('\r', 1);
+      ASSERT_NE(std::string::npos, end) << written;
+      const std::string bar = written.substr(0, end);
+      EXPECT_TRUE(bar.starts_with(start)) << bar;
+      EXPECT_TRUE(bar.ends_with(" left")) << bar;
+      EXPECT_NE(std::string::npos, bar.find(" frames/s  ")) << bar;
       EXPECT_EQ(bar + "\r" + std::string(bar.size() - 1, ' ') + "\r", written);
     } else {
       EXPECT_EQ("", written);
     }
   }
+}
+
+TEST(ExportQuote, LongTextKeepsItsFirstAndLastPartAndWholeCharacters) {
+  EXPECT_EQ("'a.csv'", feeder_export::Quote("a.csv"));
+  const std::string eighty(80, 'x');
+  EXPECT_EQ("'" + eighty + "'", feeder_export::Quote(eighty));
+  const std::string long81 = std::string(30, 'h') + std::string(11, 'm') + std::string(40, 't');
+  EXPECT_EQ("'" + std::string(30, 'h') + "..." + std::string(40, 't') + "'",
+            feeder_export::Quote(long81));
+  // "x" and a hundred two-byte letters: byte 30 is the second half of a letter, so the head
+  // ends before it; byte 161 (201 - 40) starts a letter.
+  std::string letters = "x";
+  for (int i = 0; i < 100; ++i) {
+    letters += "\u00e9";
+  }
+  std::string head = "x";
+  for (int i = 0; i < 14; ++i) {
+    head += "\u00e9";
+  }
+  std::string tail;
+  for (int i = 0; i < 20; ++i) {
+    tail += "\u00e9";
+  }
+  EXPECT_EQ("'" + head + "..." + tail + "'", feeder_export::Quote(letters));
+}
+
+// The estimates are low ones, so that the check refuses only an export that cannot fit, and
+// the CSV's is close, so that it refuses those.
+TEST(ExportSpace, EstimatesStayBelowTheFilesWritten) {
+  ScratchFolder folder;
+  Options o;
+  o.frames = 600;
+  o.every = 6;
+  o.gifPath = (folder / "a.gif").string();
+  o.csvPath = (folder / "a.csv").string();
+  std::string error;
+  ASSERT_TRUE(o.direction.Parse("100-400", error));
+  feeder_export::ExportEnvironment environment;
+  std::string message;
+  ASSERT_EQ(feeder_export::ExportStatus::Written, feeder_export::RunExport(o, environment, message))
+      << message;
+  const auto csv = static_cast<double>(std::filesystem::file_size(folder / "a.csv"));
+  const auto gif = static_cast<double>(std::filesystem::file_size(folder / "a.gif"));
+  const auto csvEstimate = static_cast<double>(feeder_export::EstimateCsvBytes(o));
+  EXPECT_LE(csvEstimate, csv);
+  EXPECT_GE(csvEstimate, 0.8 * csv);
+  EXPECT_LE(static_cast<double>(feeder_export::EstimateGifBytes(o)), gif);
+
+  EXPECT_EQ("999 B", feeder_export::FormatBytes(999));
+  EXPECT_EQ("1.0 kB", feeder_export::FormatBytes(1000));
+  EXPECT_EQ("1.0 MB", feeder_export::FormatBytes(999'999));
+  EXPECT_EQ("214.0 TB", feeder_export::FormatBytes(214'000'000'000'000));
 }
 
 long AllocationsOfAnExport(std::uint64_t frames) {

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "feeder-export-XXXXXX").string();
@@ -35,8 +37,12 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::vector<std::string> ScratchFolder::Entries() const {
+  return EntriesOf(path_);
+}
+
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -63,7 +69,8 @@ StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& set
   started.outPath = started.captureFolder / "out";
   started.errPath = started.captureFolder / "err";
 
-  std::vector<std::string> argvStrings{FEEDER_EXPORT_EXE};
+  std::vector<std::string> argvStrings = setup.prefix;
+  argvStrings.push_back(FEEDER_EXPORT_EXE);
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : argvStrings) {
@@ -93,18 +100,32 @@ StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& set
       const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execv(argv[0], argv.data());
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
   }
   started.pid = pid;
   return started;
 }
 
-ToolRun FinishTool(const StartedTool& started) {
+ToolRun FinishTool(const StartedTool& started, std::chrono::milliseconds timeout) {
   int wstatus = 0;
   ToolRun run;
-  if (::waitpid(started.pid, &wstatus, 0) == started.pid && WIFEXITED(wstatus)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(started.pid, &wstatus, WNOHANG)) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(started.pid, SIGKILL);
+      ended = ::waitpid(started.pid, &wstatus, 0);
+      run.timedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (ended == started.pid && WIFEXITED(wstatus)) {
     run.status = WEXITSTATUS(wstatus);
+  }
+  if (ended == started.pid && WIFSIGNALED(wstatus) && !run.timedOut) {
+    run.signal = WTERMSIG(wstatus);
   }
   run.out = ReadFile(started.outPath);
   run.err = ReadFile(started.errPath);

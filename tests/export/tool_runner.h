@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,9 +27,11 @@ class ScratchFolder {
 };
 
 struct ToolRun {
-  int status = -1;  // exit status, or -1 when the tool did not exit normally
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;        // exit status, or -1 when the tool did not exit normally
+  int signal = 0;         // the signal that ended the tool, 0 when it exited
+  bool timedOut = false;  // it did not end in time and was killed
+  std::string out;        // standard output
+  std::string err;        // standard error
 };
 
 struct ToolSetup {
@@ -36,6 +39,8 @@ struct ToolSetup {
   std::string stdoutPath;           // empty: captured; otherwise the standard output goes here
   int stdoutFd = -1;                // when set, the standard output is this descriptor
   std::uint64_t fileSizeLimit = 0;  // RLIMIT_FSIZE in bytes; 0: none
+  std::vector<std::string>
+      prefix;  // a command the tool runs under, such as setpriv and its options
 };
 
 // The tool working in `folder`, its output captured.
@@ -57,7 +62,11 @@ struct StartedTool {
   std::filesystem::path captureFolder;
 };
 StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& setup);
-ToolRun FinishTool(const StartedTool& started);
+// Waits for the tool; one that has not ended within `timeout` is killed (timedOut).
+ToolRun FinishTool(const StartedTool& started,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(120));
 
+// The names of the entries directly inside `folder`, sorted.
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder);
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& contents);

@@ -1,12 +1,16 @@
 // The command line and the failure paths of the executable: exit status, the one-line
 // message, and what is left on the disk.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +45,11 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
        "option '--frames' is given more than once"},
       {{"--csv", "a.csv", "--csv", "b.csv"}, "option '--csv' is given more than once"},
       {{"--quiet=yes", "--csv", "a.csv"}, "option '--quiet' takes no value"},
+      {{"--no-space-check=1", "--csv", "a.csv"}, "option '--no-space-check' takes no value"},
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--frames", "0", "--help"}, "--frames: '0' is not a whole number from 1 to 1000000000000"},
+      {{"--csv", "a.csv", "--", "--png"}, "unexpected argument '--png'"},
+      {{"--frames", "--", "3", "--csv", "a.csv"}, "option '--frames' needs a value"},
       {{"--uf", "abc", "--csv", "a.csv"}, "--uf: 'abc' is not a number"},
       {{"--uf", "inf", "--csv", "a.csv"}, "--uf: 'inf' is not a number"},
       {{"--uf", " ", "--csv", "a.csv"}, "--uf: ' ' is not a number"},
@@ -80,6 +89,12 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
        "--every 5 is more than --frames 3: the GIF would have no picture"},
       {{"--png", "-"}, "--png: standard output ('-') is only for --csv"},
       {{"--png", "x.out", "--csv", "./x.out"}, "--png and --csv name the same file './x.out'"},
+      // The standard output of these runs is a file, which /dev/stdout names as well.
+      {{"--csv", "-", "--png", "/dev/stdout"},
+       "--png '/dev/stdout' is the standard output, where --csv - writes"},
+      // A long argument is quoted by its first 30 and last 40 bytes.
+      {{"--" + std::string(100, 'x'), "--csv", "a.csv"},
+       "unknown option '--" + std::string(28, 'x') + "..." + std::string(40, 'x') + "'"},
   };
   for (const BadLine& c : cases) {
     ScratchFolder folder;
@@ -97,7 +112,8 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
 
 TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
   ScratchFolder folder;
-  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--frames", "5", "--help", "--bad"}}) {
+  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--frames", "5", "--help", "--bad"},
+                           Args{"--help", "--frames", "0"}}) {
     const ToolRun run = RunTool(args, At(folder.path()));
     EXPECT_EQ(0, run.status);
     EXPECT_EQ("", run.err);
@@ -108,7 +124,7 @@ TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
     }
     for (const char* option :
          {"--uf", "--ur", "--d ", "--frames", "--direction", "--hide", "--png", "--gif", "--every",
-          "--csv", "--background", "--quiet", "--help", "--version"}) {
+          "--csv", "--background", "--quiet", "--no-space-check", "--help", "--version"}) {
       EXPECT_NE(std::string::npos, run.out.find(option)) << option;
     }
   }
@@ -116,6 +132,78 @@ TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(0, version.status);
   EXPECT_EQ("feeder-export " FEEDER_VERSION "\n", version.out);
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+// Two outputs clash when they are one file, however it is named: a hard link, or the file the
+// standard output was sent to. Devices such as /dev/null take any number of outputs.
+TEST(ExportCommandLine, DestinationsAreComparedByWhatTheyAreOnTheDisk) {
+  struct Case {
+    const char* name;
+    Args args;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"hard link",
+       {"--csv", "a.csv", "--png", "b.png"},
+       2,
+       "feeder-export: --png and --csv name the same file 'a.csv'\n"},
+      {"redirected standard output",
+       {"--csv", "-", "--png", "out.bin"},
+       2,
+       "feeder-export: --png 'out.bin' is the standard output, where --csv - writes\n"},
+      {"devices", {"--png", "/dev/null", "--gif", "/dev/null", "--csv", "/dev/null"}, 0, ""},
+  };
+  // /dev/stdout is a link of /proc whose text names no file: the kernel's view decides. A
+  // terminal is a device too, but the data of --csv - shown there must not be mixed.
+  {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(0, ::grantpt(terminal));
+    ASSERT_EQ(0, ::unlockpt(terminal));
+    const int screen = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(screen, 0);
+    int ends[2];
+    ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC));
+    for (const int out : {screen, ends[1]}) {
+      ScratchFolder folder;
+      ToolSetup setup = At(folder.path());
+      setup.stdoutFd = out;
+      const ToolRun run = RunTool({"--csv", "-", "--png", "/dev/stdout"}, setup);
+      EXPECT_EQ(2, run.status) << out;
+      EXPECT_EQ("feeder-export: --png '/dev/stdout' is the standard output, where --csv - writes\n",
+                run.err);
+      EXPECT_TRUE(folder.Entries().empty());
+    }
+    // Alone, --png /dev/stdout writes into the pipe.
+    ScratchFolder folder;
+    ToolSetup setup = At(folder.path());
+    setup.stdoutFd = ends[1];
+    const ToolRun run = RunTool({"--png", "/dev/stdout"}, setup);
+    ::close(ends[1]);
+    EXPECT_EQ(0, run.status) << run.err;
+    std::string png(8, '\0');
+    EXPECT_EQ(8, ::read(ends[0], png.data(), png.size()));
+    EXPECT_EQ("\x89PNG\r\n\x1a\n", png);
+    EXPECT_TRUE(folder.Entries().empty());
+    ::close(ends[0]);
+    ::close(screen);
+    ::close(terminal);
+  }
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.csv", "old");
+    std::filesystem::create_hard_link(folder / "a.csv", folder / "b.png");
+    WriteFile(folder / "out.bin", "");  // as the shell makes it for "> out.bin"
+    ToolSetup setup = At(folder.path());
+    setup.stdoutPath = (folder / "out.bin").string();
+    const ToolRun run = RunTool(c.args, setup);
+    EXPECT_EQ(c.status, run.status) << c.name;
+    EXPECT_EQ(c.message, run.err) << c.name;
+    EXPECT_EQ("", ReadFile(folder / "out.bin")) << c.name;
+    EXPECT_EQ("old", ReadFile(folder / "a.csv")) << c.name;
+    EXPECT_EQ((std::vector<std::string>{"a.csv", "b.png", "out.bin"}), folder.Entries()) << c.name;
+  }
 }
 
 // A failed export names the file and the reason, exits with 1, removes its temporary files and
@@ -134,6 +222,10 @@ TEST(ExportFailures, ExistingFilesSurviveAndNoTemporaryFileRemains) {
       {"missing folder",
        {"--csv", "keep.csv", "--png", "no/such/x.png"},
        "cannot write 'no/such/x.png': No such file or directory"},
+      {"long path",
+       {"--csv", "keep.csv", "--png", "no/" + std::string(200, 'a') + "/x.png"},
+       "cannot write 'no/" + std::string(27, 'a') + "..." + std::string(34, 'a') +
+           "/x.png': No such file or directory"},
       {"folder is a file",
        {"--csv", "keep.csv", "--gif", "plain/x.gif"},
        "cannot write 'plain/x.gif': Not a directory"},
@@ -202,38 +294,144 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFileAndKeepsTheOldOne) 
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // well inside the frame loop
     ::kill(tool.pid, signal);
     const ToolRun run = FinishTool(tool);
-    EXPECT_EQ(1, run.status) << signal;
+    EXPECT_EQ(signal, run.signal) << "ends by the signal, as the shell expects";
     EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err);
     EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries());
     EXPECT_EQ(kept, ReadFile(folder / "keep.png"));
   }
 }
 
+// One signal ends the export also while it waits: for a reader to open a named pipe, or for
+// a stalled reader of the standard output to take more.
+TEST(ExportFailures, SignalEndsABlockedOpenOrWriteAndLeavesNoTemporaryFile) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool blockedWrite : {false, true}) {
+      const std::string name = std::to_string(signal) + (blockedWrite ? " write" : " open");
+      ScratchFolder folder;
+      WriteFile(folder / "keep.png", "an older picture");
+      ASSERT_EQ(0, ::mkfifo((folder / "pipe").c_str(), 0600));
+      int ends[2];
+      ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC));  // the tool holds only the end it is given
+      ToolSetup setup = At(folder.path());
+      setup.stdoutFd = ends[1];
+      const StartedTool tool = StartTool(
+          {"--frames", "100000", "--png", "keep.png", "--csv", blockedWrite ? "-" : "pipe"}, setup);
+      ::close(ends[1]);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      if (blockedWrite) {
+        // The data fill the pipe, which nobody reads: the tool waits in write().
+        const int capacity = ::fcntl(ends[0], F_GETPIPE_SZ);
+        int queued = 0;
+        while ((::ioctl(ends[0], FIONREAD, &queued) != 0 || queued < capacity) &&
+               std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(capacity, queued) << name;
+      } else {
+        // The temporary picture exists before the tool opens the named pipe and waits.
+        while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(HasTemporaryFile(folder)) << name;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ::kill(tool.pid, signal);
+      const ToolRun run = FinishTool(tool, std::chrono::seconds(10));
+      ::close(ends[0]);
+      EXPECT_FALSE(run.timedOut) << name << ": one signal did not end the export";
+      EXPECT_EQ(signal, run.signal) << name;
+      EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err) << name;
+      EXPECT_EQ((std::vector<std::string>{"keep.png", "pipe"}), folder.Entries()) << name;
+      EXPECT_EQ("an older picture", ReadFile(folder / "keep.png")) << name;
+    }
+  }
+}
+
 TEST(ExportFailures, StandardOutputThatCannotBeWrittenFailsTheWholeExport) {
-  int pipeEnds[2];
-  ASSERT_EQ(0, ::pipe(pipeEnds));
-  ::close(pipeEnds[0]);  // nobody reads: writes fail with a broken pipe
-  struct Case {
-    const char* name;
-    const char* path;
-    int fd;
-    std::string reason;
-  };
-  const Case cases[] = {
-      {"full device", "/dev/full", -1, "No space left on device"},
-      {"closed pipe", "", pipeEnds[1], "Broken pipe"},
-  };
-  for (const Case& c : cases) {
+  ScratchFolder folder;
+  ToolSetup setup = At(folder.path());
+  setup.stdoutPath = "/dev/full";
+  const ToolRun run = RunTool({"--frames", "2000", "--csv", "-", "--png", "p.png"}, setup);
+  EXPECT_EQ(1, run.status);
+  EXPECT_EQ("feeder-export: cannot write standard output: No space left on device\n", run.err);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+// When the reader of the standard output goes away, as head does, the export stops without a
+// word and ends by SIGPIPE as the standard tools do; the files it was writing are not made.
+TEST(ExportFailures, ReaderThatStopsReadingEndsTheExportQuietly) {
+  for (const bool readFirst : {false, true}) {
     ScratchFolder folder;
+    int ends[2];
+    ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC));  // the tool holds only the end it is given
+    if (!readFirst) {
+      ::close(ends[0]);
+    }
     ToolSetup setup = At(folder.path());
-    setup.stdoutPath = c.path;
-    setup.stdoutFd = c.fd;
-    const ToolRun run = RunTool({"--frames", "2000", "--csv", "-", "--png", "p.png"}, setup);
+    setup.stdoutFd = ends[1];
+    // 524 rows are more than a pipe holds, so the tool is still writing when the reader goes.
+    const StartedTool tool = StartTool({"--frames", "524", "--csv", "-", "--png", "p.png"}, setup);
+    ::close(ends[1]);
+    if (readFirst) {
+      std::string head(100, '\0');
+      ASSERT_EQ(100, ::read(ends[0], head.data(), head.size()));
+      EXPECT_TRUE(head.starts_with("frame,"));
+      ::close(ends[0]);
+    }
+    const ToolRun run = FinishTool(tool);
+    EXPECT_EQ(SIGPIPE, run.signal) << readFirst;
+    EXPECT_EQ("", run.err) << readFirst;
+    EXPECT_TRUE(folder.Entries().empty()) << readFirst;
+  }
+}
+
+// An export that cannot fit is refused before it starts, with the size it needs and the space
+// there is; --no-space-check starts it all the same.
+TEST(ExportFailures, OutputsThatCannotFitAreRefusedUnlessTheCheckIsOff) {
+  ScratchFolder folder;
+  struct statvfs vfs {};
+  ASSERT_EQ(0, ::statvfs(folder.path().c_str(), &vfs));
+  const double free = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize);
+  // A row holds 17 numbers and 16 commas, so 10^12 rows take more than 33 TB; a GIF picture
+  // takes more than 20 bytes.
+  struct Case {
+    const char* option;
+    const char* name;
+    double atLeast;
+  };
+  for (const Case& c : {Case{"--csv", "big.csv", 33e12}, Case{"--gif", "big.gif", 20e12}}) {
+    if (free > c.atLeast) {
+      continue;  // a file system this large would take it
+    }
+    const ToolRun run = RunTool({"--frames", "1000000000000", c.option, c.name}, At(folder.path()));
     EXPECT_EQ(1, run.status) << c.name;
-    EXPECT_EQ("feeder-export: cannot write standard output: " + c.reason + "\n", run.err) << c.name;
+    const std::regex message(
+        "feeder-export: not enough space for '" + std::string(c.name) +
+        "': it needs at least ([0-9.]+) ([kMGTP]B), and ([0-9.]+) ([kMGTP]?B) are free "
+        "\\(--no-space-check writes anyway\\)\n");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run.err, m, message)) << run.err;
+    const auto bytes = [](const std::string& number, const std::string& unit) {
+      const std::string units = "BkMGTP";
+      const auto power = unit == "B" ? 0 : units.find(unit[0]);
+      return std::stod(number) * std::pow(1000.0, static_cast<double>(power));
+    };
+    EXPECT_GE(bytes(m[1], m[2]), c.atLeast) << run.err;
+    EXPECT_NEAR(free, bytes(m[3], m[4]), free * 0.01 + 1e6) << run.err;
     EXPECT_TRUE(folder.Entries().empty()) << c.name;
   }
-  ::close(pipeEnds[1]);
+
+  const StartedTool tool = StartTool(
+      {"--frames", "1000000000000", "--no-space-check", "--csv", "big.csv"}, At(folder.path()));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (folder.Entries().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(tool.pid, SIGTERM);
+  const ToolRun run = FinishTool(tool);
+  EXPECT_EQ(SIGTERM, run.signal) << run.err;
+  EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err);
+  EXPECT_TRUE(folder.Entries().empty());
 }
 
 TEST(ExportFiles, ReplacedFileKeepsItsModeAndNewFileGetsTheUsualOne) {

@@ -10,17 +10,22 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/window/help_viewer.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "tests/window/modal_test_support.h"
@@ -551,53 +556,189 @@ TEST_F(WindowLayerTest, ControlTextsAndChecks) {
   });
 }
 
-TEST_F(WindowLayerTest, F1WithoutModifiersAsksForTheDialogsHelpTopic) {
+// A help document installed for a program "probe" under a scratch prefix: <prefix>/bin is where
+// the executable (and so its help file) would be, and the pages are in the given languages.
+class InstalledHelp {
+ public:
+  explicit InstalledHelp(std::initializer_list<const char*> languages) {
+    for (const char* language : languages) {
+      const QString folder = dir_.filePath(QStringLiteral("share/probe/help/%1").arg(language));
+      QDir().mkpath(folder);
+      QFile page(folder + QStringLiteral("/index.html"));
+      if (page.open(QIODevice::WriteOnly)) {
+        page.write("<!DOCTYPE html><title>probe</title>");
+      }
+    }
+  }
+  std::string HelpFile(const char* program = "probe") const {
+    return dir_.filePath(QStringLiteral("bin/%1.HLP").arg(program)).toStdString();
+  }
+  std::string Page(const char* language) const {
+    return dir_.filePath(QStringLiteral("share/probe/help/%1/index.html").arg(language))
+        .toStdString();
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+// The user's language for the length of a test.
+class UserLanguage {
+ public:
+  explicit UserLanguage(QLocale::Language language) : saved_(QLocale()) {
+    QLocale::setDefault(QLocale(language));
+  }
+  ~UserLanguage() { QLocale::setDefault(saved_); }
+
+ private:
+  QLocale saved_;
+};
+
+// A key press the keyboard repeats while the key is held.
+void AutoRepeatPress(QWidget* target, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(target, &press);
+}
+
+TEST_F(WindowLayerTest, F1WithoutModifiersOpensTheHelpDocumentOfTheDialogsTopicOnce) {
+  const InstalledHelp help{"ru", "en"};
+  const UserLanguage english(QLocale::English);
+  app.m_pszHelpFilePath = help.HelpFile();
   TestDialog dlg;
   app.m_pMainWnd = &dlg;
-  RunModal(dlg, [](CDialog& d) {
+  RunModal(dlg, [this](CDialog& d) {
     Key(d, kEditId, Qt::Key_F1, Qt::ShiftModifier);
     Key(d, kEditId, Qt::Key_F1, Qt::ControlModifier);
     Key(d, kEditId, Qt::Key_F1, Qt::AltModifier);
+    // Held down before it counts as pressed: the repeats alone open nothing.
+    for (int i = 0; i < 20; ++i) {
+      AutoRepeatPress(Item(d, kEditId), Qt::Key_F1);
+    }
+    EXPECT_TRUE(helpCalls.empty());
     Key(d, kEditId, Qt::Key_F1);
-    Key(d, kBoxId, Qt::Key_F1);
+    // Pressed a hundred times and held: the viewer that just started is enough.
+    for (int i = 0; i < 100; ++i) {
+      Key(d, i % 2 == 0 ? kBoxId : kEditId, Qt::Key_F1);
+      AutoRepeatPress(Item(d, kBoxId), Qt::Key_F1);
+    }
   });
-  const std::string exe = QApplication::applicationFilePath().toStdString();
-  const std::string expectedFile = exe.substr(0, exe.rfind('/')) + "/window_tests.HLP";
-  ASSERT_EQ(helpCalls.size(), 2u);
-  for (const HelpCall& call : helpCalls) {
-    EXPECT_EQ(call.file, expectedFile);
-    EXPECT_EQ(call.command, HELP_CONTEXT);
-    EXPECT_EQ(call.data, 0x20000u + kTemplateId);
-  }
-  EXPECT_EQ(app.m_pszAppName, "window_tests");
+  ASSERT_EQ(helpCalls.size(), 1u);
+  EXPECT_EQ(helpCalls[0].file, help.Page("en"));
+  EXPECT_EQ(helpCalls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(helpCalls[0].data, 0x20000u + kTemplateId);
 
-  // Without a main window there is nobody to ask.
+  // The application's own help file is named after the executable, beside it.
+  TestApp plain;
+  const std::string exe = QApplication::applicationFilePath().toStdString();
+  EXPECT_EQ(plain.m_pszHelpFilePath, exe.substr(0, exe.rfind('/')) + "/window_tests.HLP");
+  EXPECT_EQ(plain.m_pszAppName, "window_tests");
+
+  // Without a main window there is nobody to ask (the same launcher set again has started
+  // nothing, so a request would reach it).
+  SetHelpLauncher(SetHelpLauncher(nullptr));
+  app.m_pMainWnd = nullptr;
   TestDialog other;
   RunModal(other, [](CDialog& d) { Key(d, kEditId, Qt::Key_F1); });
-  EXPECT_EQ(helpCalls.size(), 2u);
+  EXPECT_EQ(helpCalls.size(), 1u);
 }
 
-TEST_F(WindowLayerTest, AHelpViewerThatCannotStartIsReportedInAMessageBox) {
-  launcherSucceeds = false;
-  TestDialog dlg;
-  app.m_pMainWnd = &dlg;
+// The box a failed help request shows: its text and title, read while it is up, and closed.
+struct HelpFailureBox {
   std::string text;
   std::string title;
-  const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
-    QTimer::singleShot(0, [&] {
+  void CloseWhenShown() {
+    QTimer::singleShot(0, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       text = box->text().toStdString();
       title = box->windowTitle().toStdString();
       box->accept();
     });
-    Key(d, kEditId, Qt::Key_F1);
-    EXPECT_TRUE(d.IsModalLoopRunning());
-  });
-  EXPECT_EQ(result, kEndedByTest);
-  EXPECT_EQ(helpCalls.size(), 1u);
-  EXPECT_EQ(text, "Failed to launch help.");
-  EXPECT_EQ(title, "window_tests");
+  }
+};
+
+TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMessageBox) {
+  const InstalledHelp help{"ru"};
+  const struct {
+    const char* name;
+    std::string helpFile;
+    bool launcherSucceeds;
+    std::size_t launches;
+  } cases[] = {
+      {"document missing", InstalledHelp{}.HelpFile(), true, 0},
+      {"document of another program only", help.HelpFile("other"), true, 0},
+      {"viewer does not start", help.HelpFile(), false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    helpCalls.clear();
+    launcherSucceeds = c.launcherSucceeds;
+    app.m_pszHelpFilePath = c.helpFile;
+    TestDialog dlg;
+    app.m_pMainWnd = &dlg;
+    HelpFailureBox box;
+    const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
+      box.CloseWhenShown();
+      Key(d, kEditId, Qt::Key_F1);
+      EXPECT_TRUE(d.IsModalLoopRunning());
+    });
+    EXPECT_EQ(result, kEndedByTest);
+    EXPECT_EQ(helpCalls.size(), c.launches);
+    EXPECT_EQ(box.text, "Failed to launch help.");
+    EXPECT_EQ(box.title, "window_tests");
+  }
+}
+
+// Which page a help file stands for: the first of the user's languages the document has, else
+// Russian, the dialogs' language; nothing when neither is there.
+TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
+  const InstalledHelp both{"ru", "en"};
+  const InstalledHelp russianOnly{"ru"};
+  const InstalledHelp englishOnly{"en"};
+  const struct {
+    const InstalledHelp& help;
+    QStringList languages;
+    const char* expected;  // null: no page
+  } cases[] = {
+      {both, {"en-US", "en-Latn-US", "en"}, "en"},
+      {both, {"en-GB"}, "en"},
+      {both, {"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
+      {both, {"de-DE", "de-Latn-DE", "de"}, "ru"},
+      {both, {"de", "de-DE", "en", "en-US"}, "en"},  // LANGUAGE=de:en
+      {both, {"uk-UA", "uk"}, "ru"},
+      {both, {"C"}, "ru"},
+      {both, {}, "ru"},
+      {russianOnly, {"en-US", "en"}, "ru"},
+      {englishOnly, {"en-US"}, "en"},
+      {englishOnly, {"de-DE"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
+    EXPECT_EQ(HelpDocumentPath(c.help.HelpFile(), c.languages),
+              c.expected != nullptr ? c.help.Page(c.expected) : std::string());
+  }
+  EXPECT_EQ(HelpDocumentPath(both.HelpFile("other"), {"en"}), "");
+  EXPECT_EQ(HelpDocumentPath("probe.HLP", {"en"}), "");
+
+  const UserLanguage english(QLocale::English);
+  EXPECT_EQ(HelpDocumentPath(both.HelpFile(), UserHelpLanguages()), both.Page("en"));
+  const UserLanguage german(QLocale::German);
+  EXPECT_EQ(HelpDocumentPath(both.HelpFile(), UserHelpLanguages()), both.Page("ru"));
+}
+
+TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {
+  using namespace std::chrono_literals;
+  HelpViewerGate gate;
+  const HelpViewerGate::Clock::time_point t0{100s};
+  EXPECT_FALSE(gate.StartedRecently(t0));
+  gate.NoteStarted(t0);
+  EXPECT_TRUE(gate.StartedRecently(t0));
+  EXPECT_TRUE(gate.StartedRecently(t0 + 2999ms));
+  EXPECT_FALSE(gate.StartedRecently(t0 + 3000ms));
+  gate.NoteStarted(t0 + 5s);
+  EXPECT_TRUE(gate.StartedRecently(t0 + 7s));
+  gate.Reset();
+  EXPECT_FALSE(gate.StartedRecently(t0 + 7s));
 }
 
 // The real launcher: the desktop's viewer gets the file as one argument, whatever characters

@@ -1,7 +1,16 @@
 #include "tools/export/export.h"
 
+#include <pthread.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "tools/export/animation.h"
 #include "tools/export/csv.h"
@@ -9,9 +18,33 @@
 #include "tools/export/output_file.h"
 #include "tools/export/png_encoder.h"
 #include "tools/export/progress.h"
+#include "tools/export/quote.h"
+#include "tools/export/space.h"
 
 namespace feeder_export {
 namespace {
+
+constexpr const char* kInterruptedMessage = "interrupted; no file was written or replaced";
+
+// Holds back the interrupting signals while the outputs are put in place, so that a signal
+// cannot come between a rename and its undoing; a signal that came meanwhile is handled after.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      sigaddset(&set, signal);
+    }
+    pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 class Export {
  public:
@@ -19,13 +52,21 @@ class Export {
       : options_(options), environment_(environment) {}
 
   ExportStatus Run(std::string& message) {
-    const ExportStatus status = RunAll(message);
+    ExportStatus status = RunAll(message);
     if (status != ExportStatus::Written) {
       // The encoder goes first: it may still write its trailer into the file it is given.
       gif_.reset();
       png_.Discard();
       gif_file_.Discard();
       csv_.Discard();
+      if (Interrupted() && !renameFailed_) {
+        // A signal also shows as a write or open that gave up (EINTR). A failed rename says
+        // what it left, even when a signal came while it was being undone.
+        status = ExportStatus::Interrupted;
+        message = kInterruptedMessage;
+      } else if (csv_.toStandardOutput() && csv_.failure() == EPIPE) {
+        status = ExportStatus::ReaderGone;
+      }
     }
     return status;
   }
@@ -47,9 +88,14 @@ class Export {
 
   ExportStatus RunAll(std::string& message) {
     // Every destination is checked before the first frame runs.
-    if ((wantsPng() && !png_.Open(options_.pngPath, message)) ||
-        (wantsGif() && !gif_file_.Open(options_.gifPath, message)) ||
-        (wantsCsv() && !csv_.Open(options_.csvPath, message))) {
+    const volatile std::sig_atomic_t* interrupted = environment_.interrupted;
+    if ((wantsPng() && !png_.Open(options_.pngPath, message, interrupted)) ||
+        (wantsGif() && !gif_file_.Open(options_.gifPath, message, interrupted)) ||
+        (wantsCsv() && !csv_.Open(options_.csvPath, message, interrupted))) {
+      return ExportStatus::Failed;
+    }
+
+    if (options_.spaceCheck && !CheckSpace(message)) {
       return ExportStatus::Failed;
     }
 
@@ -80,7 +126,7 @@ class Export {
     for (std::uint64_t frame = 1; frame <= options_.frames; ++frame) {
       if (Interrupted()) {
         progress.Finish();
-        message = "interrupted; no file was written or replaced";
+        message = kInterruptedMessage;
         return ExportStatus::Interrupted;
       }
       const FramePhasors& phasors = animation.RunFrame(options_.direction.Contains(frame));
@@ -119,14 +165,92 @@ class Export {
         return ExportStatus::Failed;
       }
     }
+    return CommitAll(message);
+  }
+
+  // Refuses an export whose outputs cannot fit: the estimates of the outputs on one file system
+  // together against the space it has free. Pipes and devices have no size to check.
+  bool CheckSpace(std::string& message) {
+    struct Group {
+      dev_t device = 0;
+      std::uint64_t free = 0;
+      std::uint64_t need = 0;
+      std::vector<std::string> names;
+    };
+    std::vector<Group> groups;
+    auto add = [&groups](const OutputFile& file, std::uint64_t bytes) {
+      struct stat st {};
+      struct statvfs vfs {};
+      if (file.toStandardOutput()) {
+        if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::fstatvfs(STDOUT_FILENO, &vfs) != 0) {
+          return;
+        }
+      } else if (file.streamed() || ::stat(file.folder().c_str(), &st) != 0 ||
+                 ::statvfs(file.folder().c_str(), &vfs) != 0) {
+        return;
+      }
+      auto group = std::find_if(groups.begin(), groups.end(),
+                                [&st](const Group& g) { return g.device == st.st_dev; });
+      if (group == groups.end()) {
+        group = groups.insert(groups.end(), Group{st.st_dev, vfs.f_bavail * vfs.f_frsize, 0, {}});
+      }
+      group->need += bytes;
+      group->names.push_back(file.toStandardOutput() ? "the standard output" : Quote(file.path()));
+    };
+    if (wantsGif()) {
+      add(gif_file_, EstimateGifBytes(options_));
+    }
+    if (wantsCsv()) {
+      add(csv_, EstimateCsvBytes(options_));
+    }
+    for (const Group& g : groups) {
+      if (g.need > g.free) {
+        const bool one = g.names.size() == 1;
+        message = "not enough space for " + g.names.front() + (one ? "" : " and " + g.names[1]) +
+                  (one ? ": it needs" : ": they need") + " at least " + FormatBytes(g.need) +
+                  ", and " + FormatBytes(g.free) + " are free (--no-space-check writes anyway)";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // All or nothing: when one output cannot be put in place, those already in place are put
+  // back, so that every destination is as it was.
+  ExportStatus CommitAll(std::string& message) {
+    const SignalsHeld held;
     if (Interrupted()) {
-      message = "interrupted; no file was written or replaced";
+      message = kInterruptedMessage;
       return ExportStatus::Interrupted;
     }
+    std::vector<OutputFile*> committed;
     for (OutputFile* file : {&png_, &gif_file_, &csv_}) {
-      if (!file->path().empty() && !file->Commit(message)) {
+      if (file->path().empty()) {
+        continue;
+      }
+      if (!file->Commit(message)) {
+        renameFailed_ = true;
+        std::string putBack;
+        bool anyReplaced = false;
+        for (auto it = committed.rbegin(); it != committed.rend(); ++it) {
+          std::string failure;
+          anyReplaced = anyReplaced || !(*it)->streamed();
+          if (!(*it)->Revert(failure)) {
+            putBack += "; " + failure;
+          }
+        }
+        if (!putBack.empty()) {
+          message += putBack;
+        } else if (anyReplaced) {
+          message += "; the outputs already in place were put back, no file was replaced";
+        }
         return ExportStatus::Failed;
       }
+      committed.push_back(file);
+    }
+    for (OutputFile* file : committed) {
+      file->Release();
     }
     return ExportStatus::Written;
   }
@@ -141,6 +265,7 @@ class Export {
   OutputFile gif_file_;
   OutputFile csv_;
   std::optional<GifEncoder> gif_;  // declared after its file, so it is destroyed first
+  bool renameFailed_ = false;
 };
 
 }  // namespace

@@ -9,16 +9,19 @@
 namespace feeder_export {
 
 struct ExportEnvironment {
-  // Set from a signal handler; the frame loop looks at it before every frame.
+  // Set from a signal handler; the frame loop looks at it before every frame, and a blocked
+  // open or write gives up once it is set.
   const volatile std::sig_atomic_t* interrupted = nullptr;
   bool progressBar = false;  // the standard error is a terminal and --quiet was not given
   int progressFd = 2;
 };
 
-enum class ExportStatus { Written, Failed, Interrupted };
+// ReaderGone: the standard output is a pipe whose reader has gone (EPIPE).
+enum class ExportStatus { Written, Failed, Interrupted, ReaderGone };
 
 // Runs the export. On anything but Written no output file was created or replaced (temporary
-// files are removed) and `message` says why in one line.
+// files are removed, files already replaced are put back) and `message` says why in one line;
+// only data already sent to the standard output, a pipe or a device cannot be taken back.
 ExportStatus RunExport(const Options& options, const ExportEnvironment& environment,
                        std::string& message);
 

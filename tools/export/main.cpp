@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,18 +13,22 @@
 
 namespace {
 
+// The number of the signal that asked the export to stop, 0 while none has.
 volatile std::sig_atomic_t interrupted = 0;
 
-extern "C" void OnInterrupt(int /*signal*/) {
-  interrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+  interrupted = signal;
 }
 
+// Without SA_RESTART a blocked write or open (a stalled pipe, a named pipe without a reader)
+// returns EINTR, and the export ends through its one cleanup path: the temporary files are
+// removed by the code that made them, never by the handler, which could race with a rename.
+// Further signals find the same handler, so the cleanup is never cut short.
 void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  // A second signal ends the process at once, should a write be stuck on a pipe nobody reads.
-  action.sa_flags = static_cast<int>(SA_RESTART | SA_RESETHAND);
+  action.sa_flags = 0;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     sigaction(signal, &action, nullptr);
   }
@@ -31,6 +36,18 @@ void InstallSignalHandlers() {
   // files are removed and the failure is reported, instead of ending the process on the spot.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Ends the process by `signal` with its default action, as the shell expects of a program that
+// stopped because of it (status 128 + N).
+[[noreturn]] void DieBy(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal);
+  std::_Exit(1);
 }
 
 void Report(const std::string& message) {
@@ -65,10 +82,18 @@ int main(int argc, char** argv) {
   environment.progressBar = !parsed.options.quiet && ::isatty(STDERR_FILENO) == 1;
   environment.progressFd = STDERR_FILENO;
   std::string message;
-  if (feeder_export::RunExport(parsed.options, environment, message) !=
-      feeder_export::ExportStatus::Written) {
-    Report(message);
-    return 1;
+  switch (feeder_export::RunExport(parsed.options, environment, message)) {
+    case feeder_export::ExportStatus::Written:
+      return 0;
+    case feeder_export::ExportStatus::Failed:
+      Report(message);
+      return 1;
+    case feeder_export::ExportStatus::Interrupted:
+      Report(message);
+      DieBy(interrupted != 0 ? static_cast<int>(interrupted) : SIGTERM);
+    case feeder_export::ExportStatus::ReaderGone:
+      // As the standard tools do when the reader of their output has gone: no message.
+      DieBy(SIGPIPE);
   }
-  return 0;
+  return 1;
 }

@@ -1,12 +1,20 @@
 #include "tools/export/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
 #include "text/number_text.h"
+#include "tools/export/output_file.h"
+#include "tools/export/quote.h"
 
 #ifndef FEEDER_VERSION
 #define FEEDER_VERSION "unknown"
@@ -17,58 +25,8 @@ namespace {
 
 constexpr std::array<std::string_view, kWaveCount> kWaveNames{"U", "Uf", "Ur", "Us", "Ub"};
 
-enum class Opt {
-  Uf,
-  Ur,
-  D,
-  Frames,
-  Direction,
-  Hide,
-  Png,
-  Gif,
-  Every,
-  Csv,
-  Background,
-  Quiet,
-  Help,
-  Version,
-};
-constexpr std::size_t kOptCount = 14;
-
-struct OptionSpec {
-  std::string_view name;  // without the leading "--"
-  Opt id;
-  bool takesValue;
-};
-
-constexpr std::array<OptionSpec, kOptCount> kOptions{{
-    {"uf", Opt::Uf, true},
-    {"ur", Opt::Ur, true},
-    {"d", Opt::D, true},
-    {"frames", Opt::Frames, true},
-    {"direction", Opt::Direction, true},
-    {"hide", Opt::Hide, true},
-    {"png", Opt::Png, true},
-    {"gif", Opt::Gif, true},
-    {"every", Opt::Every, true},
-    {"csv", Opt::Csv, true},
-    {"background", Opt::Background, true},
-    {"quiet", Opt::Quiet, false},
-    {"help", Opt::Help, false},
-    {"version", Opt::Version, false},
-}};
-
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) {
-      return &spec;
-    }
-  }
-  return nullptr;
-}
-
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return Quote(text);
 }
 
 // A whole number written with decimal digits only: no sign, no spaces.
@@ -85,36 +43,33 @@ std::optional<std::uint64_t> ParseDigits(std::string_view text) {
   return value;
 }
 
-bool ParseCount(std::string_view option, std::string_view text, std::uint64_t max,
-                std::uint64_t& out, std::string& error) {
+// The rules of the values. Each reads `text` into `out` and returns an empty string, or returns
+// what is wrong without the option's name (the parser puts it in front) and leaves `out`.
+
+std::string CountRule(std::string_view text, std::uint64_t max, std::uint64_t& out) {
   const auto value = ParseDigits(text);
   if (!value || *value < 1 || *value > max) {
-    error = "--" + std::string(option) + ": " + Quoted(text) + " is not a whole number from 1 to " +
-            std::to_string(max);
-    return false;
+    return Quoted(text) + " is not a whole number from 1 to " + std::to_string(max);
   }
   out = *value;
-  return true;
+  return {};
 }
 
 // Reads a parameter as the Apply button does, but the whole text must be the number.
-bool ParseParameter(std::string_view option, std::string_view text, float& out,
-                    std::string& error) {
+std::string ParameterRule(std::string_view text, float& out) {
   float value = 0.0f;
   const ScanResult scan = ScanFloat(text, value);
   if (!scan.converted) {
-    error = "--" + std::string(option) + ": " + Quoted(text) + " is not a number";
-    return false;
+    return Quoted(text) + " is not a number";
   }
   if (scan.offset + scan.length != text.size()) {
-    error = "--" + std::string(option) + ": " + Quoted(text) + " has text after the number";
-    return false;
+    return Quoted(text) + " has text after the number";
   }
   out = value;
-  return true;
+  return {};
 }
 
-bool ParseWaves(std::string_view text, std::array<bool, kWaveCount>& shown, std::string& error) {
+std::string WavesRule(std::string_view text, std::array<bool, kWaveCount>& shown) {
   std::array<bool, kWaveCount> result = shown;
   std::size_t start = 0;
   while (true) {
@@ -122,12 +77,10 @@ bool ParseWaves(std::string_view text, std::array<bool, kWaveCount>& shown, std:
     const std::string_view name = text.substr(start, comma - start);
     const auto it = std::find(kWaveNames.begin(), kWaveNames.end(), name);
     if (name.empty()) {
-      error = "--hide: empty wave name in " + Quoted(text);
-      return false;
+      return "empty wave name in " + Quoted(text);
     }
     if (it == kWaveNames.end()) {
-      error = "--hide: " + Quoted(name) + " is not a wave (U, Uf, Ur, Us, Ub)";
-      return false;
+      return Quoted(name) + " is not a wave (U, Uf, Ur, Us, Ub)";
     }
     result[static_cast<std::size_t>(it - kWaveNames.begin())] = false;
     if (comma == std::string_view::npos) {
@@ -136,38 +89,83 @@ bool ParseWaves(std::string_view text, std::array<bool, kWaveCount>& shown, std:
     start = comma + 1;
   }
   shown = result;
-  return true;
+  return {};
 }
 
-bool ParseColour(std::string_view text, COLORREF& out, std::string& error) {
+std::string ColourRule(std::string_view text, COLORREF& out) {
   const bool hex =
       text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
       });
   std::uint32_t rgb = 0;
   if (!hex || std::from_chars(text.data(), text.data() + 6, rgb, 16).ec != std::errc()) {
-    error = "--background: " + Quoted(text) + " is not a colour in the form RRGGBB";
-    return false;
+    return Quoted(text) + " is not a colour in the form RRGGBB";
   }
   out = RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>((rgb >> 8) & 0xFFu),
             static_cast<std::uint8_t>(rgb & 0xFFu));
-  return true;
+  return {};
+}
+
+std::string RangesRule(std::string_view text, FrameRanges& out) {
+  std::string error;
+  out.Parse(text, error);
+  return error;
+}
+
+// What a destination is on the disk, to tell whether two name the same file: the device and
+// inode of the file ("-": of the standard output), or for a file yet to be made those of its
+// folder and its name.
+struct Identity {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // the new file's name in the folder; empty for an existing file
+  // A character device such as /dev/null, which outputs may share; not the terminal the
+  // standard output shows, where a second output would mix into the data of --csv -.
+  bool shared = false;
+};
+
+Identity IdentityOf(const std::string& path) {
+  Identity id;
+  struct stat st {};
+  if (path == "-") {
+    id.known = ::fstat(STDOUT_FILENO, &st) == 0;
+  } else {
+    // The kernel follows the links first, which also sees through those of /proc; the text
+    // of a link that leads nowhere names the file to be made.
+    std::string target;
+    if (::stat(path.c_str(), &st) == 0) {
+      id.known = true;
+    } else if (!FollowLinks(path, target)) {
+      return id;
+    } else if (::stat(target.c_str(), &st) == 0) {
+      id.known = true;
+    } else {
+      const std::filesystem::path p(target);
+      const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
+      id.known = ::stat(folder.c_str(), &st) == 0;
+      id.name = p.filename().string();
+    }
+  }
+  id.device = st.st_dev;
+  id.inode = st.st_ino;
+  id.shared = id.known && id.name.empty() && S_ISCHR(st.st_mode) &&
+              !(path == "-" && ::isatty(STDOUT_FILENO) == 1);
+  return id;
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec1;
-  std::error_code ec2;
-  const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec1), ec1);
-  const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec2), ec2);
-  if (ec1 || ec2) {
-    return a == b;
+  const Identity ia = IdentityOf(a);
+  const Identity ib = IdentityOf(b);
+  if (!ia.known || !ib.known) {
+    return a == b;  // a file that cannot be looked at fails when it is opened
   }
-  return pa == pb;
+  return ia.device == ib.device && ia.inode == ib.inode && ia.name == ib.name &&
+         !(ia.shared && ib.shared);
 }
 
 // The checks that need the whole command line.
-bool CheckCombination(const Options& o, const std::array<bool, kOptCount>& seen,
-                      std::string& error) {
+bool CheckCombination(const Options& o, bool everyGiven, std::string& error) {
   if (o.pngPath.empty() && o.gifPath.empty() && o.csvPath.empty()) {
     error = "nothing to write: give --png, --gif or --csv";
     return false;
@@ -177,7 +175,7 @@ bool CheckCombination(const Options& o, const std::array<bool, kOptCount>& seen,
             ": standard output ('-') is only for --csv";
     return false;
   }
-  if (seen[static_cast<std::size_t>(Opt::Every)] && o.gifPath.empty()) {
+  if (everyGiven && o.gifPath.empty()) {
     error = "--every applies only to --gif";
     return false;
   }
@@ -190,12 +188,19 @@ bool CheckCombination(const Options& o, const std::array<bool, kOptCount>& seen,
     for (std::size_t j = i + 1; j < 3; ++j) {
       const Named& a = outputs[i];
       const Named& b = outputs[j];
-      if (!a.path.empty() && !b.path.empty() && a.path != "-" && b.path != "-" &&
-          SameFile(a.path, b.path)) {
+      if (a.path.empty() || b.path.empty() || !SameFile(a.path, b.path)) {
+        continue;
+      }
+      if (a.path == "-" || b.path == "-") {
+        const Named& named = a.path == "-" ? b : a;
+        const Named& dash = a.path == "-" ? a : b;
+        error = std::string(named.option) + " " + Quoted(named.path) +
+                " is the standard output, where " + std::string(dash.option) + " - writes";
+      } else {
         error = std::string(a.option) + " and " + std::string(b.option) + " name the same file " +
                 Quoted(b.path);
-        return false;
       }
+      return false;
     }
   }
   if (!o.gifPath.empty() && o.every > o.frames) {
@@ -206,181 +211,163 @@ bool CheckCombination(const Options& o, const std::array<bool, kOptCount>& seen,
   return true;
 }
 
-bool Apply(Opt id, std::string_view value, Options& o, std::string& error) {
-  switch (id) {
-    case Opt::Uf:
-      return ParseParameter("uf", value, o.incidentAmplitude, error);
-    case Opt::Ur:
-      return ParseParameter("ur", value, o.reflectedAmplitude, error);
-    case Opt::D:
-      return ParseParameter("d", value, o.antinodeDistance, error);
-    case Opt::Frames:
-      return ParseCount("frames", value, kMaxFrames, o.frames, error);
-    case Opt::Every: {
-      std::uint64_t every = 0;
-      if (!ParseCount("every", value, kMaxEvery, every, error)) {
-        return false;
-      }
-      o.every = static_cast<std::uint32_t>(every);
-      return true;
-    }
-    case Opt::Direction:
-      return o.direction.Parse(value, error);
-    case Opt::Hide:
-      return ParseWaves(value, o.waveShown, error);
-    case Opt::Background:
-      return ParseColour(value, o.background, error);
-    case Opt::Png:
-      o.pngPath = value;
-      return true;
-    case Opt::Gif:
-      o.gifPath = value;
-      return true;
-    case Opt::Csv:
-      o.csvPath = value;
-      return true;
-    case Opt::Quiet:
-      o.quiet = true;
-      return true;
-    case Opt::Help:
-    case Opt::Version:
-      return true;
-  }
-  return true;
-}
-
 }  // namespace
 
-bool FrameRanges::Parse(std::string_view text, std::string& error) {
-  std::vector<Range> parsed;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view item = text.substr(start, comma - start);
-    const std::size_t dash = item.find('-');
-    const auto first = ParseDigits(item.substr(0, dash));
-    std::optional<std::uint64_t> last = first;
-    if (dash != std::string_view::npos) {
-      const std::string_view tail = item.substr(dash + 1);
-      last = tail.empty() ? std::optional<std::uint64_t>(kOpenEnd) : ParseDigits(tail);
-    }
-    if (item.empty()) {
-      error = "--direction: empty range in " + Quoted(text);
-      return false;
-    }
-    if (!first || !last) {
-      error = "--direction: " + Quoted(item) + " is not a range (N, N-M or N-)";
-      return false;
-    }
-    if (*first == 0) {
-      error = "--direction: " + Quoted(item) + " starts at frame 0; frames count from 1";
-      return false;
-    }
-    if (*last < *first) {
-      error = "--direction: " + Quoted(item) + " ends before it starts";
-      return false;
-    }
-    parsed.push_back({*first, *last});
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  std::sort(parsed.begin(), parsed.end(),
-            [](const Range& a, const Range& b) { return a.first < b.first; });
-  std::vector<Range> merged;
-  for (const Range& r : parsed) {
-    // Overlapping and touching ranges become one.
-    if (!merged.empty() && (merged.back().last == kOpenEnd || r.first <= merged.back().last + 1)) {
-      merged.back().last = std::max(merged.back().last, r.last);
-    } else {
-      merged.push_back(r);
-    }
-  }
-  ranges_ = std::move(merged);
-  return true;
+namespace {
+
+// The options that take a value, and those that take none.
+constexpr std::array<std::string_view, 11> kValueOptions{
+    "uf", "ur", "d", "frames", "direction", "hide", "png", "gif", "every", "csv", "background"};
+constexpr std::array<std::string_view, 4> kFlags{"quiet", "no-space-check", "help", "version"};
+
+// A word the parser takes for an option rather than a value: a dash and more, but no negative
+// number.
+bool LooksLikeOption(std::string_view word) {
+  return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9') && word[1] != '.';
 }
 
-bool FrameRanges::Contains(std::uint64_t frame) const {
-  // The last range that starts at or before the frame is the only one that can hold it.
-  const auto after = std::upper_bound(ranges_.begin(), ranges_.end(), frame,
-                                      [](std::uint64_t f, const Range& r) { return f < r.first; });
-  return after != ranges_.begin() && frame <= std::prev(after)->last;
+// Where CLI11's part of the line ends. --help and --version end the reading where they stand:
+// what follows them is not looked at, what comes before must be right; CLI11 reads the whole
+// line before it acts on a flag, so the line is cut at the first of them. "--" ends the
+// options, and this program takes no operands: CLI11 (2.1) may still read an option after it,
+// so the line is cut there as well and what follows is refused by the caller.
+struct Cut {
+  std::size_t options = 0;   // the arguments CLI11 parses
+  std::size_t operands = 0;  // where the words after "--" begin; the size when there is none
+  Command command = Command::Run;
+};
+
+Cut CutLine(std::span<const std::string_view> args) {
+  Cut cut{args.size(), args.size(), Command::Run};
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--") {
+      cut.options = i;
+      cut.operands = i + 1;
+      return cut;
+    }
+    if (arg == "--help" || arg == "-h" || arg == "--version") {
+      cut.options = i;
+      cut.command = arg == "--version" ? Command::Version : Command::Help;
+      return cut;
+    }
+    const bool takesValue =
+        arg.starts_with("--") &&
+        std::find(kValueOptions.begin(), kValueOptions.end(), arg.substr(2)) != kValueOptions.end();
+    if (takesValue && i + 1 < args.size() && !LooksLikeOption(args[i + 1])) {
+      ++i;  // its value, whatever it reads
+    }
+  }
+  return cut;
 }
+
+// One option with a value: what CLI11 collected for it (every occurrence, so that a repeated
+// option can be refused by name) and the rule that reads it.
+struct ValueOption {
+  std::string name;  // with the leading "--"
+  std::function<std::string(std::string_view)> rule;
+  std::vector<std::string> given;
+};
+
+}  // namespace
 
 ParseResult ParseCommandLine(std::span<const std::string_view> args) {
   ParseResult result;
   Options& o = result.options;
-  std::array<bool, kOptCount> seen{};
-  bool operandsOnly = false;
   auto fail = [&result](std::string message) {
     result.command = Command::Error;
     result.error = std::move(message);
     return result;
   };
+  const Cut cut = CutLine(args);
+  const std::size_t count = cut.options;
 
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    const OptionSpec* spec = nullptr;
-    std::optional<std::string_view> inlineValue;
-    if (operandsOnly) {
-      return fail("unexpected argument " + Quoted(arg));
-    }
-    if (arg == "--") {
-      operandsOnly = true;
-      continue;
-    }
-    if (arg.starts_with("--")) {
-      const std::string_view body = arg.substr(2);
-      const std::size_t equals = body.find('=');
-      spec = FindOption(body.substr(0, equals));
-      if (spec == nullptr) {
-        return fail("unknown option " + Quoted(arg.substr(0, 2 + std::min(equals, body.size()))));
-      }
-      if (equals != std::string_view::npos) {
-        inlineValue = body.substr(equals + 1);
-      }
-    } else if (arg == "-h") {
-      spec = FindOption("help");
-    } else if (arg == "-q") {
-      spec = FindOption("quiet");
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return fail("unknown option " + Quoted(arg));
-    } else {
-      return fail("unexpected argument " + Quoted(arg));
-    }
+  std::vector<ValueOption> values;
+  values.reserve(kValueOptions.size());
+  auto value = [&values](std::string_view name, std::function<std::string(std::string_view)> rule) {
+    values.push_back({"--" + std::string(name), std::move(rule), {}});
+  };
+  std::uint64_t every = 1;
+  value("uf", [&o](std::string_view t) { return ParameterRule(t, o.incidentAmplitude); });
+  value("ur", [&o](std::string_view t) { return ParameterRule(t, o.reflectedAmplitude); });
+  value("d", [&o](std::string_view t) { return ParameterRule(t, o.antinodeDistance); });
+  value("frames", [&o](std::string_view t) { return CountRule(t, kMaxFrames, o.frames); });
+  value("direction", [&o](std::string_view t) { return RangesRule(t, o.direction); });
+  value("hide", [&o](std::string_view t) { return WavesRule(t, o.waveShown); });
+  value("png", [&o](std::string_view t) { return (o.pngPath = t, std::string()); });
+  value("gif", [&o](std::string_view t) { return (o.gifPath = t, std::string()); });
+  value("every", [&every](std::string_view t) { return CountRule(t, kMaxEvery, every); });
+  value("csv", [&o](std::string_view t) { return (o.csvPath = t, std::string()); });
+  value("background", [&o](std::string_view t) { return ColourRule(t, o.background); });
 
-    const std::string dashed = "--" + std::string(spec->name);
-    const auto index = static_cast<std::size_t>(spec->id);
-    std::string_view value;
-    if (spec->takesValue) {
-      if (seen[index]) {
-        return fail("option " + Quoted(dashed) + " is given more than once");
-      }
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-        // A following "--name" is the next option, not a value: "--png --gif x" lacks a file.
-        value = args[++i];
-      }
-      if (value.empty()) {
-        return fail("option " + Quoted(dashed) + " needs a value");
-      }
-    } else if (inlineValue) {
-      return fail("option " + Quoted(dashed) + " takes no value");
-    }
-    seen[index] = true;
+  CLI::App app;
+  app.set_help_flag();  // the help text is the program's own, and --help stops the reading
+  app.allow_extras();   // unknown words are reported below, in the program's words
+  for (ValueOption& v : values) {
+    // The rule checks and reads each value as CLI11 collects it; an empty one is left for
+    // "needs a value" below. A line with any fault gives no options, so a value read from a
+    // line that fails later does no harm.
+    CLI::Validator check(
+        [rule = v.rule](std::string& text) { return text.empty() ? std::string() : rule(text); },
+        "");
+    app.add_option(v.name, v.given)
+        ->expected(0, 1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->check(check);
+  }
+  bool flagSeen = false;
+  app.add_flag("-q,--quiet", o.quiet)->disable_flag_override();
+  app.add_flag("--no-space-check", flagSeen)->disable_flag_override();
+  app.add_flag("--help", flagSeen)->disable_flag_override();
+  app.add_flag("--version", flagSeen)->disable_flag_override();
 
-    if (spec->id == Opt::Help || spec->id == Opt::Version) {
-      result.command = spec->id == Opt::Help ? Command::Help : Command::Version;
-      return result;
+  std::vector<std::string> reversed(
+      args.rbegin() + static_cast<std::ptrdiff_t>(args.size() - count), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ValidationError& e) {
+    return fail(e.what());  // "--name: " and the rule's reason
+  } catch (const CLI::ArgumentMismatch& e) {
+    // A flag given a value ("--quiet=yes"): CLI11 names it in words of its own.
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::string_view flag : kFlags) {
+        const std::string dashed = "--" + std::string(flag);
+        if (args[i].starts_with(dashed + "=")) {
+          return fail("option " + Quoted(dashed) + " takes no value");
+        }
+      }
     }
-    if (!Apply(spec->id, value, o, result.error)) {
-      return fail(result.error);
-    }
+    return fail(e.what());
+  } catch (const CLI::Error& e) {
+    return fail(e.what());
   }
 
-  if (!CheckCombination(o, seen, result.error)) {
+  for (const std::string& word : app.remaining()) {
+    if (LooksLikeOption(word)) {
+      const std::string_view option = std::string_view(word).substr(0, word.find('='));
+      return fail("unknown option " + Quoted(word.starts_with("--") ? option : word));
+    }
+    return fail("unexpected argument " + Quoted(word));
+  }
+  for (const ValueOption& v : values) {
+    if (v.given.size() > 1) {
+      return fail("option " + Quoted(v.name) + " is given more than once");
+    }
+    if (v.given.size() == 1 && v.given.front().empty()) {
+      return fail("option " + Quoted(v.name) + " needs a value");
+    }
+  }
+  if (cut.operands < args.size()) {
+    return fail("unexpected argument " + Quoted(args[cut.operands]));
+  }
+  if (cut.command != Command::Run) {
+    result.command = cut.command;
+    return result;
+  }
+  o.every = static_cast<std::uint32_t>(every);
+  o.spaceCheck = app.count("--no-space-check") == 0;
+  if (!CheckCombination(o, app.count("--every") > 0, result.error)) {
     return fail(result.error);
   }
   result.command = Command::Run;
@@ -413,7 +400,20 @@ DESCRIPTION
     Each file is written to a temporary file in its destination folder and
     renamed into place only when every output is complete. An export that
     fails or is interrupted leaves no partial file, and a file that existed
-    before keeps its contents.
+    before keeps its contents. Before the first frame every destination is
+    checked: its folder must allow the rename (in a sticky folder such as
+    /tmp the file must be yours or the folder's), and the outputs must fit
+    in the free space of their file systems. Should a rename still fail at
+    the end, the files already replaced are put back. Data already sent to
+    the standard output, a pipe or a device cannot be taken back.
+
+    A replaced file keeps its permissions (without the set-user-ID,
+    set-group-ID and sticky bits) and, where that is permitted, its owner and
+    group. A symbolic link is followed and the file it points to replaced;
+    if that file does not exist it is created. A loop of links is refused.
+    No two outputs may be the same file, however they are named (a link, a
+    hard link, /dev/stdout beside --csv -); devices such as /dev/null may
+    take several, but not the terminal that shows the data of --csv -.
 
 OPTIONS
   The model
@@ -484,23 +484,41 @@ OPTIONS
   Other options
     -q, --quiet
         Show no progress bar. Otherwise a bar appears on the standard error,
-        if that is a terminal, once the export has run for a second.
+        if that is a terminal, once the export has run for a second; it shows
+        the frames done, the rate and the time left.
+    --no-space-check
+        Start the export even when the estimated size of an output is more
+        than the free space of its file system. Without it such an export is
+        refused with the size needed and the space free. The estimate counts
+        the rows of --csv and at least 23 bytes for each picture of --gif.
     -h, --help
         Show this text and exit.
     --version
         Show the version and exit.
 
     A value may follow its option as the next argument or after '='
-    (--frames=400). Nothing is written to the standard output except the
-    data of --csv -.
+    (--frames=400). A next argument that looks like an option (-x, --name;
+    a negative number does not) is not taken as a value: write such a file
+    name after '=' (--csv=-x) or as ./-x. Nothing is written to the standard
+    output except the data of --csv -.
 
 EXIT STATUS
     0   Every output was written.
-    1   The export failed: a file could not be written (the message names the
-        file and the reason), or it was interrupted. No file was written or
-        replaced.
-    2   The command line is wrong; the message names the problem. Nothing was
-        written.
+    1   The export failed: a file could not be written or replaced, or an
+        output would not fit (the message names the file and the reason). No
+        file was written or replaced.
+    2   The command line is wrong, or two outputs are the same file; the
+        message names the problem. Nothing was written.
+
+    SIGINT (Ctrl+C), SIGTERM or SIGHUP end the export at once, also while it
+    waits for a pipe: it removes its temporary files, reports
+    "interrupted; no file was written or replaced", and ends by that signal,
+    as the shell expects (status 128 + N: 130 for Ctrl+C).
+
+    When the reader of the standard output goes away (--csv - | head), the
+    export stops without a message and ends by SIGPIPE, as the standard
+    tools do (status 141; a shell reports it for a pipeline only with
+    pipefail). No file was written or replaced.
 
 EXAMPLES
     feeder-export --frames 2000 --gif waves.gif

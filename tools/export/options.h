@@ -11,6 +11,7 @@
 #include "display/wave_kind.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
+#include "tools/export/frame_ranges.h"
 
 namespace feeder_export {
 
@@ -19,26 +20,6 @@ namespace feeder_export {
 // K frames, K x 2.5 cs, must stay at or below 65535.
 inline constexpr std::uint64_t kMaxFrames = 1'000'000'000'000;
 inline constexpr std::uint32_t kMaxEvery = 26214;
-
-// The frames at which the direction box is ticked: a union of inclusive ranges of frame
-// numbers, kept sorted and merged so that a lookup is a binary search.
-class FrameRanges {
- public:
-  struct Range {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;  // inclusive; kOpenEnd for "N-"
-  };
-  static constexpr std::uint64_t kOpenEnd = UINT64_MAX;
-
-  // Reads "N", "N-M" and "N-" items separated by commas. On failure returns false, leaves
-  // the ranges as they were and says what is wrong in `error`.
-  bool Parse(std::string_view text, std::string& error);
-  bool Contains(std::uint64_t frame) const;
-  const std::vector<Range>& ranges() const { return ranges_; }
-
- private:
-  std::vector<Range> ranges_;
-};
 
 struct Options {
   // The three parameters, as the dialog's initialisation leaves them unless given.
@@ -56,6 +37,7 @@ struct Options {
   std::string csvPath;  // "-": standard output
   std::uint32_t every = 1;
   bool quiet = false;
+  bool spaceCheck = true;  // false: --no-space-check
 };
 
 enum class Command { Run, Help, Version, Error };
@@ -66,9 +48,10 @@ struct ParseResult {
   std::string error;  // one line, for Command::Error
 };
 
-// Reads the arguments after the program name. GNU style: "--name value" or "--name=value",
-// "-h" and "-q" as short forms, "--" ends the options. --help and --version stop the reading
-// where they stand.
+// Reads the arguments after the program name, with CLI11. GNU style: "--name value" or
+// "--name=value", "-h" and "-q" as short forms, "--" ends the options. A word after an option
+// that takes a value is its value unless it looks like an option itself ("-x", "--name"; a
+// negative number is a value). --help and --version stop the reading where they stand.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
 // The --help text (the manual page), and the --version line.

@@ -9,8 +9,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "tools/export/quote.h"
+
 namespace feeder_export {
 namespace {
+
+// As many links as the kernel follows in one path before it reports a loop.
+constexpr int kMaxLinks = 40;
 
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
@@ -18,20 +23,92 @@ mode_t CurrentUmask() {
   return mask;
 }
 
+// renameat2 with `flags`, or -1 with errno EINVAL where the file system cannot honour them.
+int RenameWith(const std::string& from, const std::string& to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+}
+
+bool NoSuchFlag(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);  // some file systems cannot sync a folder; the rename itself has happened
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
+bool FollowLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int step = 0; step <= kMaxLinks; ++step) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ELOOP) {
+        return false;  // a folder on the way loops
+      }
+      target = current;  // missing: it is created; other faults show when it is opened
+      return true;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target = current;
+      return true;
+    }
+    // The size a link reports may be 0 (in /proc) or out of date: read until it fits.
+    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    ssize_t n = 0;
+    while ((n = ::readlink(current.c_str(), link.data(), link.size())) >= 0 &&
+           static_cast<std::size_t>(n) == link.size()) {
+      link.resize(link.size() * 2);
+    }
+    if (n < 0) {
+      return false;
+    }
+    link.resize(static_cast<std::size_t>(n));
+    const std::filesystem::path parent = std::filesystem::path(current).parent_path();
+    current = link.starts_with('/') || parent.empty() ? link : (parent / link).string();
+  }
+  errno = ELOOP;
+  return false;
+}
+
 OutputFile::~OutputFile() {
-  Discard();
+  if (replaced_ != Replaced::None) {
+    Release();
+  } else {
+    Discard();
+  }
 }
 
 std::string OutputFile::Describe(int error) const {
-  const std::string name = standardOutput_ ? "standard output" : "'" + path_ + "'";
+  const std::string name = standardOutput_ ? "standard output" : Quote(path_);
   return "cannot write " + name + ": " + std::strerror(error);
 }
 
-bool OutputFile::Open(const std::string& path, std::string& error) {
+std::string OutputFile::DescribeReplace(int error) const {
+  return "cannot replace " + Quote(path_) + ": " + std::strerror(error);
+}
+
+bool OutputFile::OpenStreamed(const std::string& path, std::string& error) {
+  // A named pipe blocks here until a reader comes; a signal ends the wait.
+  while ((fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY)) < 0) {
+    if (errno != EINTR || Interrupted()) {
+      error = Describe(errno);
+      return false;
+    }
+  }
+  streamed_ = true;
+  return true;
+}
+
+bool OutputFile::Open(const std::string& path, std::string& error,
+                      const volatile std::sig_atomic_t* interrupted) {
   path_ = path;
   destination_ = path;
+  interrupted_ = interrupted;
   buffer_ = std::make_unique<char[]>(kBufferSize);
   used_ = 0;
   errno_ = 0;
@@ -41,40 +118,43 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     fd_ = STDOUT_FILENO;
     return true;
   }
-
-  // The finished file gets the mode of the file it replaces, or the mode a new file would get.
-  mode_t mode = 0666 & ~CurrentUmask();
+  // The kernel follows the links first: that also sees through the links of /proc
+  // (/dev/stdout), whose text names no file. A link that leads nowhere is followed by its text.
   struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) {
-    if (S_ISDIR(existing.st_mode)) {
-      error = Describe(EISDIR);
-      return false;
-    }
-    if (!S_ISREG(existing.st_mode)) {
-      // A rename would put a regular file in place of the device or pipe: write into it.
-      fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-      if (fd_ < 0) {
-        error = Describe(errno);
-        return false;
-      }
-      streamed_ = true;
-      return true;
-    }
-    if (::access(path.c_str(), W_OK) != 0) {
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  if (!exists && errno == ELOOP) {
+    error = "cannot write " + Quote(path) + ": its symbolic links form a loop";
+    return false;
+  }
+  if (exists && S_ISDIR(existing.st_mode)) {
+    error = Describe(EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A rename would put a regular file in place of the device or pipe: write into it.
+    return OpenStreamed(path, error);
+  }
+  if (!FollowLinks(path, destination_)) {
+    error = errno == ELOOP ? "cannot write " + Quote(path) + ": its symbolic links form a loop"
+                           : Describe(errno);
+    return false;
+  }
+  struct stat target {};
+  if (exists && (::stat(destination_.c_str(), &target) != 0 || target.st_dev != existing.st_dev ||
+                 target.st_ino != existing.st_ino)) {
+    error = "cannot write " + Quote(path) + ": the file its link leads to has no name to replace";
+    return false;
+  }
+
+  // The finished file gets the permissions of the file it replaces (without the set-id and
+  // sticky bits, which belong to that file alone), or those a new file would get.
+  mode_t mode = 0666 & ~CurrentUmask();
+  if (exists) {
+    if (::faccessat(AT_FDCWD, destination_.c_str(), W_OK, AT_EACCESS) != 0) {
       error = Describe(errno);
       return false;
     }
-    mode = existing.st_mode & 07777;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      std::error_code ec;
-      const auto target = std::filesystem::canonical(path, ec);
-      if (ec) {
-        error = Describe(ec.value());
-        return false;
-      }
-      destination_ = target.string();
-    }
+    mode = existing.st_mode & 0777;
   }
 
   const std::filesystem::path destination(destination_);
@@ -83,10 +163,33 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
     error = Describe(EISDIR);
     return false;
   }
-  const std::string folder = destination.parent_path().string();
+  folder_ = destination.parent_path().empty() ? "." : destination.parent_path().string();
+  // The rename needs a folder that can be written; in a sticky folder (such as /tmp) only the
+  // owner of a file or of the folder may replace it. Checked now, so that a failing rename
+  // cannot come after the other outputs are in place.
+  struct stat folderStat {};
+  if (::stat(folder_.c_str(), &folderStat) != 0) {
+    error = Describe(errno);
+    return false;
+  }
+  if (!S_ISDIR(folderStat.st_mode)) {
+    error = Describe(ENOTDIR);
+    return false;
+  }
+  if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    error = Describe(errno);
+    return false;
+  }
+  const uid_t me = ::geteuid();
+  if (exists && (folderStat.st_mode & S_ISVTX) != 0 && me != 0 && existing.st_uid != me &&
+      folderStat.st_uid != me) {
+    error = "cannot replace " + Quote(path_) +
+            ": the folder is sticky and the file belongs to another user";
+    return false;
+  }
+
   // Hidden, recognisably ours, and short enough for a name at the file system's limit.
-  std::string pattern =
-      (folder.empty() ? std::string() : folder + "/") + "." + name.substr(0, 200) + ".XXXXXX";
+  std::string pattern = folder_ + "/." + name.substr(0, 200) + ".XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) {
     error = Describe(errno);
@@ -94,6 +197,10 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   }
   fd_ = fd;
   temporary_ = pattern;
+  if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
+    // Only a privileged user gives a file away; the group may still be one of ours.
+    [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
+  }
   if (::fchmod(fd_, mode) != 0) {
     error = Describe(errno);
     Discard();
@@ -107,7 +214,7 @@ bool OutputFile::Drain() {
   while (done < used_) {
     const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0) {
-      if (errno == EINTR) {
+      if (errno == EINTR && !Interrupted()) {
         continue;
       }
       errno_ = errno;
@@ -175,12 +282,122 @@ bool OutputFile::Commit(std::string& error) {
   if (streamed_) {
     return true;
   }
-  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-    error = Describe(errno);
+  struct stat st {};
+  if (::lstat(destination_.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      error = DescribeReplace(errno);
+      return false;
+    }
+    // Nothing to keep: a plain rename, which must not replace what appeared meanwhile.
+    int result = RenameWith(temporary_, destination_, RENAME_NOREPLACE);
+    if (result != 0 && NoSuchFlag(errno)) {
+      result = ::rename(temporary_.c_str(), destination_.c_str());
+    }
+    if (result != 0) {
+      error = DescribeReplace(errno);
+      return false;
+    }
+    temporary_.clear();
+    replaced_ = Replaced::Created;
+    return true;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = DescribeReplace(EISDIR);
     return false;
   }
+  // The old file and the new one swap names in one step: the old one stays at hand.
+  if (RenameWith(temporary_, destination_, RENAME_EXCHANGE) == 0) {
+    replaced_ = Replaced::Exchanged;
+    struct stat old {};
+    if (::lstat(temporary_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
+      // The destination became a folder after the check above: swap back.
+      std::string ignored;
+      Revert(ignored);
+      error = DescribeReplace(EISDIR);
+      return false;
+    }
+    return true;
+  }
+  if (!NoSuchFlag(errno)) {
+    error = DescribeReplace(errno);
+    return false;
+  }
+  // A file system that cannot swap: the old file is first moved to a name of its own.
+  std::string aside =
+      folder_ + "/." + std::filesystem::path(destination_).filename().string() + ".old.XXXXXX";
+  const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = DescribeReplace(errno);
+    return false;
+  }
+  ::close(fd);
+  if (::rename(destination_.c_str(), aside.c_str()) != 0) {
+    error = DescribeReplace(errno);
+    ::unlink(aside.c_str());
+    return false;
+  }
+  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    error = DescribeReplace(errno);
+    ::rename(aside.c_str(), destination_.c_str());
+    return false;
+  }
+  aside_ = aside;
   temporary_.clear();
+  replaced_ = Replaced::MovedAside;
   return true;
+}
+
+bool OutputFile::Revert(std::string& error) {
+  int result = 0;
+  switch (replaced_) {
+    case Replaced::None:
+      return true;
+    case Replaced::Created:
+      result = ::unlink(destination_.c_str());
+      break;
+    case Replaced::Exchanged:
+      result = RenameWith(temporary_, destination_, RENAME_EXCHANGE);
+      break;
+    case Replaced::MovedAside:
+      result = ::rename(aside_.c_str(), destination_.c_str());
+      break;
+  }
+  if (result != 0) {
+    const int reason = errno;
+    // Nothing more is removed: whatever is left on the disk is the user's to sort out.
+    if (replaced_ == Replaced::Created) {
+      error = "cannot remove the new " + Quote(path_) + ": " + std::strerror(reason);
+    } else {
+      const std::string& old = replaced_ == Replaced::Exchanged ? temporary_ : aside_;
+      error = "cannot put back " + Quote(path_) + " (its old contents are in " + Quote(old) +
+              "): " + std::strerror(reason);
+    }
+    temporary_.clear();
+    aside_.clear();
+    replaced_ = Replaced::None;
+    return false;
+  }
+  if (replaced_ == Replaced::Exchanged) {
+    ::unlink(temporary_.c_str());  // now the new file again
+  }
+  temporary_.clear();
+  aside_.clear();
+  replaced_ = Replaced::None;
+  return true;
+}
+
+void OutputFile::Release() {
+  if (replaced_ == Replaced::Exchanged) {
+    ::unlink(temporary_.c_str());  // the old file
+  } else if (replaced_ == Replaced::MovedAside) {
+    ::unlink(aside_.c_str());
+  }
+  if (replaced_ != Replaced::None) {
+    SyncFolder(folder_);
+  }
+  temporary_.clear();
+  aside_.clear();
+  replaced_ = Replaced::None;
 }
 
 void OutputFile::Discard() {
@@ -188,7 +405,7 @@ void OutputFile::Discard() {
     ::close(fd_);
   }
   fd_ = -1;
-  if (!temporary_.empty()) {
+  if (!temporary_.empty() && replaced_ == Replaced::None) {
     ::unlink(temporary_.c_str());
     temporary_.clear();
   }

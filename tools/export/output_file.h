@@ -1,38 +1,57 @@
 // Output files that appear complete or not at all. A file is written to a temporary file in
-// its destination folder and renamed over the destination only on Commit, so a failed or
-// interrupted export never leaves a partial file and never harms one that existed. A symbolic
-// link is followed: the file it points to is replaced, the link stays. A destination that is
-// no regular file (a device such as /dev/null, a named pipe) cannot be replaced by a rename
-// and is written directly, as the standard output is.
+// its destination folder and put in place only on Commit, so a failed or interrupted export
+// never leaves a partial file and never harms one that existed. Until Release the replaced
+// file is kept under the temporary name, so that Revert can put it back when a later output of
+// the same export cannot be committed. A symbolic link is followed: the file it points to is
+// replaced (or created, when the link dangles), the link stays; a loop of links is refused.
+// A destination that is no regular file (a device such as /dev/null, a named pipe) cannot be
+// replaced by a rename and is written directly, as the standard output is.
 #pragma once
 
+#include <sys/types.h>
+
+#include <csignal>
 #include <cstddef>
 #include <memory>
 #include <string>
 
 namespace feeder_export {
 
+// The file a path names once its symbolic links are followed: `path` itself when it is no
+// link, the final target otherwise (which need not exist). False with errno set (ELOOP for a
+// loop) when the links cannot be followed.
+bool FollowLinks(const std::string& path, std::string& target);
+
 class OutputFile {
  public:
   OutputFile() = default;
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile();  // discards an uncommitted temporary file
+  ~OutputFile();  // discards an uncommitted temporary file, releases a committed one
 
-  // Creates the temporary file beside `path` (beside the file a link points to); for "-"
-  // writes to the standard output (fd 1), for an existing device or pipe to it directly.
-  // False with a message naming the file and the reason when it cannot.
-  bool Open(const std::string& path, std::string& error);
+  // Checks that the destination can be replaced (its folder writable, a sticky folder's rule
+  // on owners met) and creates the temporary file beside it; for "-" writes to the standard
+  // output (fd 1), for an existing device or pipe to it directly. A blocked open or write
+  // gives up with EINTR once `*interrupted` is set. False with a message naming the file and
+  // the reason when it cannot.
+  bool Open(const std::string& path, std::string& error,
+            const volatile std::sig_atomic_t* interrupted = nullptr);
 
   // Buffered; a failure is remembered and reported by failed() and by Finish.
   void Write(const void* data, std::size_t size);
   bool failed() const { return errno_ != 0; }
+  int failure() const { return errno_; }  // the errno of the first failure, 0 if none
 
   // Writes out the buffer and, for a file, syncs and closes the temporary file. After it
   // returns true only Commit or Discard remain.
   bool Finish(std::string& error);
-  // Renames the finished temporary file over the destination.
+  // Puts the finished temporary file in place of the destination; the file it replaces stays
+  // under the temporary name until Release or Revert.
   bool Commit(std::string& error);
+  // Undoes a Commit: the replaced file (or none, if there was none) is the destination again.
+  bool Revert(std::string& error);
+  // Ends a Commit: removes the replaced file and syncs the folder, so the rename is durable.
+  void Release();
   // Closes and removes the temporary file; nothing happens to the destination.
   void Discard();
 
@@ -40,20 +59,32 @@ class OutputFile {
   const std::string& temporaryPath() const { return temporary_; }
   bool toStandardOutput() const { return standardOutput_; }
   bool streamed() const { return streamed_; }  // written in place, without a rename
+  // The folder the destination is in ("." for a bare name); empty when streamed.
+  const std::string& folder() const { return folder_; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
 
+  // What Commit did, so that Revert can undo it.
+  enum class Replaced { None, Created, Exchanged, MovedAside };
+
   bool Drain();
+  bool Interrupted() const { return interrupted_ != nullptr && *interrupted_ != 0; }
   std::string Describe(int error) const;
+  std::string DescribeReplace(int error) const;
+  bool OpenStreamed(const std::string& path, std::string& error);
 
   std::string path_;
   std::string destination_;  // what the rename replaces: path_, or the file a link points to
-  std::string temporary_;    // empty when streamed and once committed or discarded
+  std::string folder_;
+  std::string temporary_;  // empty when streamed and once discarded or released
+  std::string aside_;      // Replaced::MovedAside: where the replaced file waits
   int fd_ = -1;
   bool standardOutput_ = false;
   bool streamed_ = false;  // the standard output, a device or a pipe
-  int errno_ = 0;          // first write failure
+  Replaced replaced_ = Replaced::None;
+  int errno_ = 0;  // first write failure
+  const volatile std::sig_atomic_t* interrupted_ = nullptr;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
 };

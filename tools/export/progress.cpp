@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -9,7 +10,7 @@ namespace feeder_export {
 namespace {
 
 constexpr std::size_t kBarWidth = 30;
-constexpr std::size_t kLineCapacity = 128;
+constexpr std::size_t kLineCapacity = 160;
 
 void WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -24,7 +25,8 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, char* out, std::size_t size) {
+std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, double elapsed, char* out,
+                           std::size_t size) {
   if (total == 0 || done > total) {
     done = total;
   }
@@ -37,9 +39,19 @@ std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, char* out, s
     bar[i] = i < cells ? '#' : '.';
   }
   bar[kBarWidth] = '\0';
-  const int n =
+  int n =
       std::snprintf(out, size, "[%s] %3u%%  frame %llu of %llu", bar, percent,
                     static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
+  if (n >= 0 && static_cast<std::size_t>(n) < size && done > 0 && elapsed > 0.0) {
+    const double rate = static_cast<double>(done) / elapsed;
+    // Whole seconds, rounded up; 10^12 frames at one a second stay far inside 64 bits.
+    const double left = std::ceil(static_cast<double>(total - done) / rate);
+    const auto seconds = left < 1e15 ? static_cast<unsigned long long>(left) : 999999999999999ull;
+    const int more = std::snprintf(out + n, size - static_cast<std::size_t>(n),
+                                   "  %.0f frames/s  %llu:%02llu:%02llu left", rate, seconds / 3600,
+                                   seconds / 60 % 60, seconds % 60);
+    n = more < 0 ? n : n + more;
+  }
   if (n < 0) {
     return 0;
   }
@@ -67,7 +79,8 @@ void ProgressBar::Update(std::uint64_t done) {
 void ProgressBar::Draw(std::uint64_t done) {
   char line[kLineCapacity];
   line[0] = '\r';
-  const std::size_t n = FormatProgress(done, total_, line + 1, sizeof line - 1);
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
+  const std::size_t n = FormatProgress(done, total_, elapsed, line + 1, sizeof line - 1);
   WriteAll(fd_, line, n + 1);
   shownLength_ = n;
   shown_ = true;

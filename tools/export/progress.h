@@ -7,9 +7,11 @@
 
 namespace feeder_export {
 
-// Formats "[#####.....]  42%  frame 4200 of 10000" into `out` (at most `size` bytes, no line
-// end) and returns the length.
-std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, char* out, std::size_t size);
+// Formats "[#####.....]  42%  frame 4200 of 10000  1234 frames/s  0:00:05 left" into `out`
+// (at most `size` bytes, no line end) and returns the length. The rate is the average over
+// `elapsed` seconds; without a frame done or time passed there is none, nor a time left.
+std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, double elapsed, char* out,
+                           std::size_t size);
 
 class ProgressBar {
  public:

@@ -74,10 +74,6 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
   ::WinHelp(m_pszHelpFilePath, command, data);
 }
 
-HICON CWinApp::LoadIcon(UINT resourceId) const {
-  return LoadIconResource(resourceId);
-}
-
 HICON LoadIconResource(UINT /*resourceId*/) {
   return nullptr;
 }

@@ -1,0 +1,53 @@
+# The help document: an HTML page per language from data/help, and the pictures in it, which
+# feeder-export draws in the build so that they always show what this program draws. The whole
+# folder is built into <build>/share/feeder/help, where the program in <build>/app finds it as
+# ../share/feeder/help, as it does once installed.
+set(FEEDER_HELP_SOURCE_DIR ${PROJECT_SOURCE_DIR}/data/help)
+set(FEEDER_HELP_DIR ${PROJECT_BINARY_DIR}/share/feeder/help)
+
+set(FEEDER_HELP_FILES "")
+foreach(language IN ITEMS ru en)
+  set(out ${FEEDER_HELP_DIR}/${language}/index.html)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${FEEDER_HELP_SOURCE_DIR}/${language}/index.html ${out}
+    DEPENDS ${FEEDER_HELP_SOURCE_DIR}/${language}/index.html
+    COMMENT "Copying the help page (${language})"
+    VERBATIM)
+  list(APPEND FEEDER_HELP_FILES ${out})
+endforeach()
+
+# name, then the feeder-export options of the picture.
+# 1100 frames fill the sweep: a point every 8 frames, 125 points across it.
+set(FEEDER_HELP_PICTURES
+    "start|--frames 1100"
+    "d-0|--frames 1100 --d 0"
+    "d-0.125|--frames 1100 --d 0.125"
+    "d-0.25|--frames 1100 --d 0.25"
+    "direction|--frames 1500 --d 0.125 --direction 200-"
+    "only-u|--frames 1100 --hide Uf,Ur,Us,Ub")
+if(TARGET feeder-export)
+  foreach(picture IN LISTS FEEDER_HELP_PICTURES)
+    string(REPLACE "|" ";" parts "${picture}")
+    list(GET parts 0 name)
+    list(GET parts 1 options)
+    separate_arguments(options UNIX_COMMAND "${options}")
+    set(out ${FEEDER_HELP_DIR}/img/${name}.png)
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${FEEDER_HELP_DIR}/img
+      COMMAND feeder-export ${options} --quiet --png ${out}
+      DEPENDS feeder-export
+      COMMENT "Drawing the help picture ${name}.png"
+      VERBATIM)
+    list(APPEND FEEDER_HELP_FILES ${out})
+  endforeach()
+endif()
+
+add_custom_target(feeder_help ALL DEPENDS ${FEEDER_HELP_FILES})
+install(DIRECTORY ${FEEDER_HELP_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/feeder/help)
+
+# The dialog tests open the help of the build tree.
+if(TARGET dialog_tests)
+  add_dependencies(dialog_tests feeder_help)
+endif()

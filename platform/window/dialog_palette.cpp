@@ -1,0 +1,56 @@
+#include "platform/window/dialog_palette.h"
+
+#include <QColor>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+struct RoleColour {
+  QPalette::ColorRole role;
+  QColor active;    // also the inactive group's colour
+  QColor disabled;  // the disabled group's
+};
+
+}  // namespace
+
+QPalette DialogPalette() {
+  const QColor window(GetRValue(DIALOG_BACKGROUND), GetGValue(DIALOG_BACKGROUND),
+                      GetBValue(DIALOG_BACKGROUND));
+  const QColor text(0, 0, 0);
+  const QColor disabledText(120, 120, 120);  // 4.5:1 on the background
+  const QColor white(255, 255, 255);
+  const QColor highlight(48, 140, 198);
+  const QColor dark = window.darker(150);
+  QColor placeholder = text;
+  placeholder.setAlpha(128);
+  const RoleColour colours[] = {
+      {QPalette::WindowText, text, disabledText},
+      {QPalette::Button, window, window},
+      {QPalette::Light, window.lighter(150), window.lighter(150)},
+      {QPalette::Midlight, window.darker(130).lighter(110), window.darker(130).lighter(110)},
+      {QPalette::Dark, dark, QColor(209, 209, 209).darker(110)},
+      {QPalette::Mid, window.darker(130), window.darker(130)},
+      {QPalette::Text, text, disabledText},
+      {QPalette::BrightText, white, white},
+      {QPalette::ButtonText, text, disabledText},
+      {QPalette::Base, white, window},
+      {QPalette::Window, window, window},
+      {QPalette::Shadow, dark.darker(135), dark.darker(135).lighter(150)},
+      {QPalette::Highlight, highlight, QColor(145, 145, 145)},
+      {QPalette::HighlightedText, white, white},
+      {QPalette::Link, QColor(0, 0, 255), QColor(0, 0, 255)},
+      {QPalette::LinkVisited, QColor(255, 0, 255), QColor(255, 0, 255)},
+      {QPalette::AlternateBase, QColor(245, 245, 245), QColor(245, 245, 245)},
+      {QPalette::ToolTipBase, QColor(255, 255, 220), QColor(255, 255, 220)},
+      {QPalette::ToolTipText, text, text},
+      {QPalette::PlaceholderText, placeholder, placeholder},
+  };
+  QPalette palette;
+  for (const RoleColour& colour : colours) {
+    palette.setColor(QPalette::Active, colour.role, colour.active);
+    palette.setColor(QPalette::Inactive, colour.role, colour.active);
+    palette.setColor(QPalette::Disabled, colour.role, colour.disabled);
+  }
+  return palette;
+}

@@ -1,0 +1,39 @@
+// The help document a help file of the layer stands for, and how often a viewer may start.
+//
+// A program's help file is named after its executable ("<bindir>/feeder.HLP"); what the viewer
+// is given is the HTML document installed for the program under "<bindir>/../share/feeder/help"
+// (the install prefix, and the build tree, which puts its generated help there), in the user's
+// language where the document has it.
+#pragma once
+
+#include <QStringList>
+#include <chrono>
+#include <string>
+
+// The language of the program's dialogs: shown when the document has none of the user's.
+inline constexpr const char* kHelpFallbackLanguage = "ru";
+
+// The user's languages, most preferred first, as the toolkit reports them ("en-GB", "ru").
+QStringList UserHelpLanguages();
+
+// "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", with lang
+// the primary subtag of the first of languages the document has, else kHelpFallbackLanguage.
+// Empty when the document has neither, or helpFile is not an absolute path.
+std::string HelpDocumentPath(const std::string& helpFile, const QStringList& languages);
+
+// A pressed or held help key asks again and again; one viewer is enough. Once a viewer has
+// started, further requests within kHelpRepeatInterval are answered as done.
+inline constexpr std::chrono::milliseconds kHelpRepeatInterval{3000};
+class HelpViewerGate {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // Whether a viewer started less than kHelpRepeatInterval before now.
+  bool StartedRecently(Clock::time_point now) const;
+  void NoteStarted(Clock::time_point now);
+  // Forgets the last start (another launcher has started nothing yet).
+  void Reset();
+
+ private:
+  bool started_ = false;
+  Clock::time_point lastStart_{};
+};

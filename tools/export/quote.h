@@ -1,0 +1,18 @@
+// How a message shows a path or an argument the user gave.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace feeder_export {
+
+// Longest text quoted whole; a longer one keeps its first kQuoteHead and last kQuoteTail bytes
+// (never splitting a UTF-8 character) with "..." between them.
+inline constexpr std::size_t kQuoteLimit = 80;
+inline constexpr std::size_t kQuoteHead = 30;
+inline constexpr std::size_t kQuoteTail = 40;
+
+// The text in single quotes, shortened as above.
+std::string Quote(std::string_view text);
+
+}  // namespace feeder_export
