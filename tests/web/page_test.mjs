@@ -243,7 +243,7 @@ async function DialogChecks(page) {
 
   // F1: the help document beside the page, or the desktop program's message when there is none.
   await Open(page, "frames=2&pause");
-  const helpFile = ["ru", "en"].map((l) => join(resolve(pagePath), "..", "help", l, "index.html"))
+  const helpFile = ["ru", "en"].map((l) => join(resolve(pagePath), "..", "..", "help", l, "index.html"))
     .find((f) => { try { readFileSync(f); return true; } catch { return false; } });
   if (helpFile) {
     const opened = new Promise((done) => browser.once("targetcreated", (t) => done(t.url())));

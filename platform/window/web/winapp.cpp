@@ -17,7 +17,11 @@ struct IconResource {
 // clang-format off
 EM_JS(int, JsOpenPage, (const char* address), {
   try {
-    return window.open(new URL(UTF8ToString(address), location.href).href, "_blank") ? 1 : 0;
+    // "{language}" stands for the reader's language: Russian when the browser prefers it.
+    var languages = navigator.languages || [navigator.language || ""];
+    var russian = languages.some(function(l) { return /^ru/i.test(l); });
+    var page = UTF8ToString(address).replace("{language}", russian ? "ru" : "en");
+    return window.open(new URL(page, location.href).href, "_blank") ? 1 : 0;
   } catch (error) {
     return 0;
   }
@@ -44,7 +48,8 @@ END_MESSAGE_MAP()
 
 CWinApp::CWinApp(const char* appName) {
   m_pszAppName = appName != nullptr ? std::string(appName) : std::string("feeder");
-  // The help document's address relative to the page; empty when the page was built without.
+  // The help document's address relative to the page ("{language}" for the reader's language);
+  // empty when the page was built without one.
   m_pszHelpFilePath = FEEDER_WEB_HELP_FILE;
   if (g_app == nullptr) {
     g_app = this;
