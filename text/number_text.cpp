@@ -93,7 +93,7 @@ std::size_t FormatGeneral(double value, char* buffer, std::size_t size) {
 }
 
 std::string FormatGeneral(double value) {
-  char text[FORMAT_GENERAL_MAX_LENGTH + 1];
+  char text[kFormatGeneralMaxLength + 1];
   const std::size_t length = FormatGeneral(value, text, sizeof text);
   return std::string(text, length);
 }

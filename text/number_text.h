@@ -11,7 +11,7 @@
 #include <string_view>
 
 // Longest text FormatGeneral can produce, without the terminating NUL ("-1.23457e-308").
-inline constexpr std::size_t FORMAT_GENERAL_MAX_LENGTH = 13;
+inline constexpr std::size_t kFormatGeneralMaxLength = 13;
 
 // Writes `value` as "%g" does: six significant digits, fixed or exponent form by the usual rule,
 // trailing zeros and a trailing point dropped ("120", "0.14", "1e+06", "-inf", "nan").

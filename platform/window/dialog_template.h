@@ -43,8 +43,8 @@ struct DialogTemplate {
 
 // Dialog base units of the template font at 96 dpi: one horizontal dialog unit is a quarter of
 // the width, one vertical unit an eighth of the height.
-inline constexpr int DIALOG_BASE_UNIT_X = 6;
-inline constexpr int DIALOG_BASE_UNIT_Y = 13;
+inline constexpr int kDialogBaseUnitX = 6;
+inline constexpr int kDialogBaseUnitY = 13;
 
 // a * b / c rounded to the nearest integer, halves away from zero, in 64 bits.
 constexpr int MulDiv(int a, int b, int c) {
@@ -57,10 +57,10 @@ constexpr int MulDiv(int a, int b, int c) {
 
 // Dialog units to pixels.
 constexpr int DialogUnitsToPixelsX(int x) {
-  return MulDiv(x, DIALOG_BASE_UNIT_X, 4);
+  return MulDiv(x, kDialogBaseUnitX, 4);
 }
 constexpr int DialogUnitsToPixelsY(int y) {
-  return MulDiv(y, DIALOG_BASE_UNIT_Y, 8);
+  return MulDiv(y, kDialogBaseUnitY, 8);
 }
 
 // The pixel rectangle of a control in the dialog's client area.

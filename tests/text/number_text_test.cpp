@@ -214,7 +214,7 @@ TEST(FormatGeneral, WritesWhatGeneralFormatWrites) {
     char reference[64];
     std::snprintf(reference, sizeof reference, "%g", c.value);
     EXPECT_STREQ(reference, FormatGeneral(c.value).c_str());
-    EXPECT_LE(std::string(c.text).size(), FORMAT_GENERAL_MAX_LENGTH);
+    EXPECT_LE(std::string(c.text).size(), kFormatGeneralMaxLength);
   }
 }
 
@@ -230,8 +230,8 @@ TEST(FormatGeneral, BufferIsCutShortSafelyLikeSnprintf) {
   EXPECT_EQ(4u, FormatGeneral(0.14, buffer, 5));  // exactly enough room
   EXPECT_STREQ("0.14", buffer);
 
-  char longest[FORMAT_GENERAL_MAX_LENGTH + 1];
-  EXPECT_EQ(FORMAT_GENERAL_MAX_LENGTH, FormatGeneral(-1.23456789e-308, longest, sizeof longest));
+  char longest[kFormatGeneralMaxLength + 1];
+  EXPECT_EQ(kFormatGeneralMaxLength, FormatGeneral(-1.23456789e-308, longest, sizeof longest));
   EXPECT_STREQ("-1.23457e-308", longest);
 }
 
