@@ -23,7 +23,6 @@
 #include "platform/window/dialog_palette.h"
 #include "platform/window/dialog_style.h"
 #include "platform/window/edit_control.h"
-#include "platform/window/wnd.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ QFont DialogFont() {
   return font;
 }
 
-DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
+DialogWindow::DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTemplate)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       owner_(owner),
       bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),

@@ -11,9 +11,9 @@
 
 #include "platform/gdi/raster.h"
 #include "platform/window/dialog_template.h"
+#include "platform/window/message_target.h"
 #include "platform/window/types.h"
 
-class CWnd;
 class QKeyEvent;
 class QPainter;
 
@@ -23,7 +23,7 @@ QFont DialogFont();
 
 class DialogWindow final : public QWidget {
  public:
-  DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate);
+  DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTemplate);
   ~DialogWindow() override;
 
   Bitmap& backBuffer() { return bitmap_; }
@@ -75,7 +75,7 @@ class DialogWindow final : public QWidget {
   // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
   bool HandleDialogKey(QWidget* target, QKeyEvent* event);
 
-  CWnd& owner_;
+  MessageTarget& owner_;
   Bitmap bitmap_;
   RasterDevice device_;
   QImage image_;  // the bitmap's pixels, shared, not copied

@@ -12,6 +12,7 @@
 #include "platform/window/cstring.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_map.h"
+#include "platform/window/message_target.h"
 #include "platform/window/types.h"
 
 class QEventLoop;
@@ -25,13 +26,13 @@ struct CDataExchange {
   BOOL m_bSaveAndValidate = FALSE;  // TRUE: controls to data; FALSE: data to controls
 };
 
-class CWnd : public CCmdTarget {
+class CWnd : public CCmdTarget, public MessageTarget {
  public:
   CWnd();
   ~CWnd() override;
 
   // Delivers a message through this window's tables and the layer's default handling.
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
   // Routes a command: this window's tables (most derived class first), then the application's.
   BOOL OnCmdMsg(UINT id, UINT code) override;
 
