@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/faultable_paint_device.h"
 
 class QPainterDC final : public CDC {
  public:

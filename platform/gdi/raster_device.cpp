@@ -1,0 +1,154 @@
+#include "platform/gdi/raster_device.h"
+
+#include <cassert>
+#include <cstring>
+
+RasterDevice::RasterDevice(Bitmap& bitmap)
+    : bitmap_(bitmap), dc_(*this), layer_(bitmap.width(), bitmap.height()) {
+  layerInputs_.reserve(16384);
+}
+
+void RasterDevice::Context::LineTo(std::int32_t x, std::int32_t y) {
+  if (device_.layerState_ == LayerState::kKept) {
+    MoveTo(x, y);
+    return;
+  }
+  device_.MakeErase();
+  RasterDC::LineTo(x, y);
+}
+
+void RasterDevice::Context::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
+  if (device_.layerState_ == LayerState::kKept) {
+    return;
+  }
+  device_.MakeErase();
+  RasterDC::SetPixel(x, y, colour);
+}
+
+void RasterDevice::SetClip(const RECT& rect) {
+  assert(!painting_);
+  if (!painting_) {
+    clip_.Clear();
+    clip_.Add(rect);
+  }
+}
+
+void RasterDevice::SetClip(const ClipRegion& clip) {
+  assert(!painting_);
+  if (!painting_) {
+    clip_ = clip;
+  }
+}
+
+void RasterDevice::EraseClip(COLORREF colour) {
+  assert(!painting_);
+  if (painting_) {
+    return;
+  }
+  MakeErase();
+  erasePending_ = true;
+  eraseRects_ = clip_;
+  eraseColour_ = colour;
+}
+
+void RasterDevice::MakeErase() {
+  if (!erasePending_) {
+    return;
+  }
+  erasePending_ = false;
+  for (const RECT& rect : eraseRects_.rects()) {
+    bitmap_.Fill(rect, eraseColour_);
+  }
+}
+
+CDC* RasterDevice::BeginPaint() {
+  if (painting_ || TakePaintContextFailure()) {
+    return nullptr;
+  }
+  dc_.Reset();
+  painting_ = true;
+  layerState_ = LayerState::kNone;
+  return &dc_;
+}
+
+bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
+  if (!painting_ || layerState_ != LayerState::kNone) {
+    return false;  // one layer per paint
+  }
+  layerState_ = LayerState::kClosed;
+  if (!erasePending_ || !(eraseRects_ == clip_)) {
+    // The paint has drawn already, or does not start from an erased clip: no layer.
+    layerValid_ = false;
+    return false;
+  }
+  erasePending_ = false;  // the layer's picture holds the erase
+  const auto* const bytes = static_cast<const unsigned char*>(inputs);
+  const bool sameGround = layerValid_ && layerClip_ == clip_ && layerColour_ == eraseColour_ &&
+                          layer_.width() == bitmap_.width() && layer_.height() == bitmap_.height();
+  if (sameGround && size == layerInputs_.size() &&
+      (size == 0 || std::memcmp(layerInputs_.data(), bytes, size) == 0)) {
+    // Every write marks its tiles drawn: where none is marked, the image still holds the layer.
+    for (const RECT& rect : clip_.rects()) {
+      bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.CopyFrom(layer_, run); });
+    }
+    bitmap_.ClearDrawn();
+    layerState_ = LayerState::kKept;
+    ++layersKept_;
+    return true;
+  }
+  if (!sameGround) {
+    layer_.Resize(bitmap_.width(), bitmap_.height());
+    layer_.MarkDrawn(0, 0, layer_.width(), layer_.height());  // erased and copied everywhere
+    layerColour_ = eraseColour_;
+    layerClip_ = clip_;
+  }
+  // The image may differ from the new picture wherever the old one was drawn.
+  bitmap_.AddDrawn(layer_);
+  for (const RECT& rect : clip_.rects()) {
+    layer_.ForEachDrawn(rect, [&](const RECT& run) { layer_.Fill(run, layerColour_); });
+  }
+  layer_.ClearDrawn();
+  layerInputs_.assign(bytes, bytes + size);
+  layerValid_ = false;  // until the layer closes
+  dc_.SetTarget(layer_);
+  layerState_ = LayerState::kDrawing;
+  return false;
+}
+
+void RasterDevice::EndLayer() {
+  if (layerState_ == LayerState::kKept) {
+    dc_.SelectObject(layerEndPen_);
+    dc_.MoveTo(layerEndX_, layerEndY_);
+    layerState_ = LayerState::kClosed;
+    return;
+  }
+  if (layerState_ != LayerState::kDrawing) {
+    return;
+  }
+  bitmap_.AddDrawn(layer_);
+  for (const RECT& rect : clip_.rects()) {
+    bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.CopyFrom(layer_, run); });
+  }
+  bitmap_.ClearDrawn();
+  dc_.SetTarget(bitmap_);
+  layerEndPen_ = dc_.selectedPen();
+  layerEndX_ = dc_.currentX();
+  layerEndY_ = dc_.currentY();
+  layerValid_ = true;
+  layerState_ = LayerState::kClosed;
+}
+
+void RasterDevice::EndPaint() {
+  if (!painting_) {
+    return;
+  }
+  if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kKept) {
+    EndLayer();  // a layer left open reaches the image but is not kept
+    layerValid_ = false;
+  }
+  MakeErase();
+  // The paint's pens die with it; the context must not keep pointing at one.
+  dc_.Reset();
+  painting_ = false;
+  layerState_ = LayerState::kNone;
+}
