@@ -61,7 +61,8 @@ void Sweep(CDC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHist
 }
 
 std::array<std::int32_t, 4> PenInputs(const CPen& pen) {
-  return {pen.IsCreated() ? 1 : 0, pen.style(), pen.width(), static_cast<std::int32_t>(pen.colour())};
+  return {pen.IsCreated() ? 1 : 0, pen.style(), pen.width(),
+          static_cast<std::int32_t>(pen.colour())};
 }
 
 }  // namespace

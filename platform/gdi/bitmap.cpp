@@ -3,6 +3,31 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// Calls f(std::uint64_t&) on each group of eight tile bytes of a grid, then on the rest, which
+// is padded with zero bytes for the call; what f leaves is stored back.
+template <typename F>
+void ForEachEight(std::vector<std::uint8_t>& tiles, F&& f) {
+  const std::size_t whole = tiles.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, tiles.data() + i, 8);
+    f(eight);
+    std::memcpy(tiles.data() + i, &eight, 8);
+  }
+  if (whole < tiles.size()) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, tiles.data() + whole, tiles.size() - whole);
+    f(eight);
+    std::memcpy(tiles.data() + whole, &eight, tiles.size() - whole);
+  }
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
+
+}  // namespace
+
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, COLORREF fill) {
   Resize(width, height, fill);
 }
@@ -66,18 +91,71 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   }
 }
 
-void Bitmap::CopyFrom(const Bitmap& source, const RECT& rect) {
+void Bitmap::CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect) {
   TileSpan span{};
-  if (source.width_ != width_ || source.height_ != height_ || !SpanOf(rect, span)) {
+  if (!to.SpanOf(rect, span)) {
     return;
   }
-  MarkDrawn(span.left, span.top, span.right, span.bottom);
-  const auto stride = static_cast<std::size_t>(width_);
+  const auto stride = static_cast<std::size_t>(to.width_);
   const std::size_t bytes = static_cast<std::size_t>(span.right - span.left) * 4u;
-  std::size_t at = static_cast<std::size_t>(span.top) * stride + static_cast<std::size_t>(span.left);
+  std::size_t at =
+      static_cast<std::size_t>(span.top) * stride + static_cast<std::size_t>(span.left);
   for (std::int32_t y = span.top; y < span.bottom; ++y, at += stride) {
-    std::memcpy(pixels_.data() + at, source.pixels_.data() + at, bytes);
+    std::memcpy(to.pixels_.data() + at, from.pixels_.data() + at, bytes);
   }
+}
+
+void Bitmap::StoreTile(std::size_t tileX, std::size_t tileY) {
+  const auto x = static_cast<std::int32_t>(tileX) * kTileWidth;
+  const auto y = static_cast<std::int32_t>(tileY) * kTileHeight;
+  const auto stride = static_cast<std::size_t>(width_);
+  std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+  const std::int32_t rows = std::min(kTileHeight, height_ - y);
+  std::uint32_t* const to = store_->pixels_.data();
+  if (x + kTileWidth <= width_) {
+    // A whole tile row: a copy of fixed size, a few vector moves.
+    for (std::int32_t row = 0; row < rows; ++row, at += stride) {
+      std::memcpy(to + at, pixels_.data() + at, kTileWidth * sizeof(std::uint32_t));
+    }
+    return;
+  }
+  const auto bytes = static_cast<std::size_t>(width_ - x) * sizeof(std::uint32_t);
+  for (std::int32_t row = 0; row < rows; ++row, at += stride) {
+    std::memcpy(to + at, pixels_.data() + at, bytes);
+  }
+}
+
+void Bitmap::KeepPicture(Bitmap& store) {
+  DropPicture();
+  if (store.width_ == width_ && store.height_ == height_ && &store != this) {
+    store_ = &store;
+  }
+}
+
+void Bitmap::DropPicture() {
+  if (store_ == nullptr) {
+    return;
+  }
+  store_ = nullptr;
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
+}
+
+void Bitmap::PutPictureBack(std::span<const RECT> rects) {
+  if (store_ == nullptr) {
+    return;
+  }
+  const auto putBack = [&](const RECT& run) {
+    MarkTiles(static_cast<std::size_t>(run.left / kTileWidth),
+              static_cast<std::size_t>(run.top / kTileHeight),
+              static_cast<std::size_t>((run.right - 1) / kTileWidth + 1),
+              static_cast<std::size_t>((run.bottom - 1) / kTileHeight + 1));
+    CopyPixels(*store_, *this, run);
+  };
+  for (const RECT& rect : rects) {
+    ForEachRun(rect, kStored, putBack);
+  }
+  // The kept picture goes on from here: what is stored is again what the image holds.
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
 }
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
@@ -88,7 +166,7 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   if (width == width_ && height == height_) {
     return;
   }
-  ++generation_;
+  DropPicture();
   width_ = width;
   height_ = height;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
@@ -102,6 +180,17 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
                        std::size_t tileBottom) {
   const std::size_t count = tileRight - tileLeft;
   std::uint8_t* p = tiles_.data() + tileTop * tileColumns_ + tileLeft;
+  if (store_ != nullptr) {
+    for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if ((p[i] & kStored) == 0) {
+          StoreTile(tileLeft + i, ty);
+        }
+        p[i] = kUnsent | kDrawn | kStored;
+      }
+    }
+    return;
+  }
   for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
     if (count <= 2) {  // most boxes are a tile or two wide: no call
       p[0] = kUnsent | kDrawn;
@@ -112,48 +201,8 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
   }
 }
 
-namespace {
-
-// Calls f(std::uint64_t&) on each group of eight tile bytes of a grid, then on the rest, which
-// is padded with zero bytes for the call.
-template <typename F>
-void ForEachEight(std::vector<std::uint8_t>& tiles, F&& f) {
-  const std::size_t whole = tiles.size() / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, tiles.data() + i, 8);
-    f(eight, i);
-    std::memcpy(tiles.data() + i, &eight, 8);
-  }
-  if (whole < tiles.size()) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, tiles.data() + whole, tiles.size() - whole);
-    f(eight, whole);
-    std::memcpy(tiles.data() + whole, &eight, tiles.size() - whole);
-  }
-}
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-
-}  // namespace
-
 void Bitmap::ClearDrawn() {
-  ForEachEight(tiles_, [](std::uint64_t& eight, std::size_t) { eight &= ~(kEveryByte * kDrawn); });
-}
-
-void Bitmap::AddDrawn(const Bitmap& other) {
-  if (other.tiles_.size() != tiles_.size()) {
-    return;
-  }
-  ForEachEight(tiles_, [&](std::uint64_t& eight, std::size_t at) {
-    std::uint64_t theirs = 0;
-    if (at + 8 <= tiles_.size()) {
-      std::memcpy(&theirs, other.tiles_.data() + at, 8);
-    } else {
-      std::memcpy(&theirs, other.tiles_.data() + at, tiles_.size() - at);
-    }
-    eight |= theirs & (kEveryByte * kDrawn);
-  });
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kDrawn); });
 }
 
 void Bitmap::MarkUnsent(const RECT& rect) {

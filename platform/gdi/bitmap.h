@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -23,11 +24,12 @@ constexpr COLORREF ColourFromPixel(std::uint32_t p) {
 // Row-major pixels without padding between rows, so a QImage of format RGB32 can wrap data().
 // A size with a side of zero or less is the empty image (0 x 0).
 //
-// Every write marks the tiles (kTileWidth x kTileHeight pixels) it touches with two flags:
+// Every write marks the tiles (kTileWidth x kTileHeight pixels) it touches:
 //  - unsent: changed since TakeUnsent last handed the tile out to whoever keeps a copy;
-//  - drawn: changed since the last ClearDrawn (the raster device's own bookkeeping).
+//  - drawn: changed since the last ClearDrawn;
+//  - while the image keeps a picture (KeepPicture), the tile's pixels are first copied into the
+//    store, once per tile, so that PutPictureBack can undo every write since.
 // A write through the non-const data() cannot be followed: asking for it marks everything.
-// generation() counts writes, so that a reader can tell whether anything wrote in between.
 class Bitmap {
  public:
   static constexpr std::int32_t kTileWidth = 16;
@@ -51,18 +53,17 @@ class Bitmap {
   void SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value);
   // Fills the part of rect that lies inside the image.
   void Fill(const RECT& rect, COLORREF colour);
-  // Copies the part of rect inside both images from source, which has the same size.
-  void CopyFrom(const Bitmap& source, const RECT& rect);
-  // Gives the image a new size, filled with fill, every tile unsent. Asking for the size it
-  // already has changes nothing, so the pixels stay as the last paint left them.
+  // Gives the image a new size, filled with fill, every tile unsent and drawn; a kept picture
+  // is dropped. Asking for the size it already has changes nothing, so the pixels stay as the
+  // last paint left them.
   void Resize(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
 
   // For drawing code that writes the pixels itself: it reports what it writes through
-  // MarkDrawn, before or after the write.
+  // MarkDrawn, before the write.
   std::uint32_t* pixelsForDrawing() { return pixels_.data(); }
-  // Records a write to [left, right) x [top, bottom); any part outside the image is ignored.
+  // Records that [left, right) x [top, bottom) is about to be written; any part outside the
+  // image is ignored.
   void MarkDrawn(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    ++generation_;
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
     right = std::min<std::int64_t>(right, width_);
@@ -74,18 +75,24 @@ class Bitmap {
                 (static_cast<std::size_t>(bottom) - 1) / kTileHeight + 1);
     }
   }
-  std::uint64_t generation() const { return generation_; }
-
   // Clears every drawn flag.
   void ClearDrawn();
-  // Adds the drawn flags of other, an image of the same size, to this image's.
-  void AddDrawn(const Bitmap& other);
   // Calls f(RECT) for runs of tiles in a row of tiles, cut to rect and the image, that hold
   // every drawn tile (and a few others between them).
   template <typename F>
   void ForEachDrawn(const RECT& rect, F&& f) const {
     ForEachRun(rect, kDrawn, f);
   }
+
+  // Keeps the picture as it is now: from here on, each tile is copied into store (an image of
+  // the same size, or nothing is kept) before its first write.
+  void KeepPicture(Bitmap& store);
+  // Puts the kept picture back inside rects and keeps it on from there, as if nothing had been
+  // written since; tiles put back stay drawn.
+  void PutPictureBack(std::span<const RECT> rects);
+  // Keeps the picture no longer.
+  void DropPicture();
+  bool keepingPicture() const { return store_ != nullptr; }
 
   // Makes the tiles that meet rect unsent again, as when the copy kept of them was lost.
   void MarkUnsent(const RECT& rect);
@@ -102,6 +109,7 @@ class Bitmap {
  private:
   static constexpr std::uint8_t kUnsent = 1;
   static constexpr std::uint8_t kDrawn = 2;
+  static constexpr std::uint8_t kStored = 4;  // copied into store_ since KeepPicture
 
   struct TileSpan {
     std::int32_t left, top, right, bottom;                  // pixels, cut to the image
@@ -112,6 +120,9 @@ class Bitmap {
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                  std::size_t tileBottom);
+  // Copies the part of rect inside the image (cut to it) between two images of this size.
+  static void CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect);
+  void StoreTile(std::size_t tileX, std::size_t tileY);
   // Calls f(RECT) for each run of tiles with flag in a row of tiles, cut to rect; a run may
   // take in up to kRunGap tiles without it between two with it.
   static constexpr std::int32_t kRunGap = 1;
@@ -123,7 +134,7 @@ class Bitmap {
   std::size_t tileColumns_ = 0;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> tiles_;
-  std::uint64_t generation_ = 0;
+  Bitmap* store_ = nullptr;  // where the kept picture's tiles go, or none
 };
 
 template <typename F>

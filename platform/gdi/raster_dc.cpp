@@ -300,8 +300,8 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   }
 }
 
-void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
-                        std::int32_t y1in, const CPen& pen) {
+void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in, std::int32_t y1in,
+                        const CPen& pen) {
   const std::int64_t x0 = x0in;
   const std::int64_t y0 = y0in;
   const std::int64_t dx = std::int64_t{x1in} - x0;
@@ -322,7 +322,7 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
   const Stroke stroke = pen.style() == PS_DOT ? Stroke::kDotted
                         : pen.width() >= 2    ? Stroke::kWide
                                               : Stroke::kThin;
-  const std::int64_t width = bitmap_->width();
+  const std::int64_t width = bitmap_.width();
   Stepping s{};
   s.majorStep = line.xMajor ? line.sa : line.sa * width;
   s.minorStep = line.xMajor ? line.sb * width : line.sb;
@@ -332,7 +332,7 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
   const std::uint32_t value = PixelFromColour(pen.colour());
   // A line whose box (end pixel and second strand included) lies inside one clip rectangle,
   // the common case, is painted whole from its first step.
-  const std::int64_t height = bitmap_->height();
+  const std::int64_t height = bitmap_.height();
   const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
   const std::int64_t x1 = x1in;
   const std::int64_t y1 = y1in;
@@ -345,16 +345,16 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
         boxTop >= std::max<std::int64_t>(rect.top, 0) &&
         boxRight < std::min<std::int64_t>(rect.right, width) &&
         boxBottom < std::min<std::int64_t>(rect.bottom, height)) {
-      Paint(stroke, line, StepState{y0 * width + x0, line.n, 0}, 0, 0, line.n - 1, s, *bitmap_,
+      Paint(stroke, line, StepState{y0 * width + x0, line.n, 0}, 0, 0, line.n - 1, s, bitmap_,
             value);
       return;
     }
   }
-  PaintClipped(stroke, line, s, clip_, *bitmap_, value);
+  PaintClipped(stroke, line, s, clip_, bitmap_, value);
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  Bitmap& bitmap = *bitmap_;
+  Bitmap& bitmap = bitmap_;
   if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height() || !clip_.Contains(x, y)) {
     return;
   }

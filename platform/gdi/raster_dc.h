@@ -20,15 +20,13 @@
 // The exact pixel rule is stated in raster_dc.cpp.
 class RasterDC : public CDC {
  public:
-  RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(&bitmap), clip_(clip) {}
+  RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
 
   const CPen* SelectObject(const CPen* pen) override;
   void MoveTo(std::int32_t x, std::int32_t y) override;
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
 
-  // Later operations draw into bitmap, through the same clip; pen and position stay.
-  void SetTarget(Bitmap& bitmap) { bitmap_ = &bitmap; }
   // Drops the selected pen and puts the current position at (0, 0), as a new context starts.
   void Reset();
   const CPen* selectedPen() const { return pen_; }
@@ -39,7 +37,7 @@ class RasterDC : public CDC {
   void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                 const CPen& pen);
 
-  Bitmap* bitmap_;
+  Bitmap& bitmap_;
   const ClipRegion& clip_;
   const CPen* pen_ = nullptr;
   std::int32_t x_ = 0;

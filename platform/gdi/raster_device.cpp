@@ -4,7 +4,7 @@
 #include <cstring>
 
 RasterDevice::RasterDevice(Bitmap& bitmap)
-    : bitmap_(bitmap), dc_(*this), layer_(bitmap.width(), bitmap.height()) {
+    : bitmap_(bitmap), dc_(*this), store_(bitmap.width(), bitmap.height()) {
   layerInputs_.reserve(16384);
 }
 
@@ -79,38 +79,35 @@ bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
   if (!erasePending_ || !(eraseRects_ == clip_)) {
     // The paint has drawn already, or does not start from an erased clip: no layer.
     layerValid_ = false;
+    bitmap_.DropPicture();
     return false;
   }
-  erasePending_ = false;  // the layer's picture holds the erase
+  erasePending_ = false;
   const auto* const bytes = static_cast<const unsigned char*>(inputs);
-  const bool sameGround = layerValid_ && layerClip_ == clip_ && layerColour_ == eraseColour_ &&
-                          layer_.width() == bitmap_.width() && layer_.height() == bitmap_.height();
-  if (sameGround && size == layerInputs_.size() &&
+  const bool sameGround = groundValid_ && groundClip_ == clip_ && groundColour_ == eraseColour_;
+  if (sameGround && layerValid_ && bitmap_.keepingPicture() && size == layerInputs_.size() &&
       (size == 0 || std::memcmp(layerInputs_.data(), bytes, size) == 0)) {
-    // Every write marks its tiles drawn: where none is marked, the image still holds the layer.
-    for (const RECT& rect : clip_.rects()) {
-      bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.CopyFrom(layer_, run); });
-    }
-    bitmap_.ClearDrawn();
+    bitmap_.PutPictureBack(clip_.rects());
     layerState_ = LayerState::kKept;
     ++layersKept_;
     return true;
   }
-  if (!sameGround) {
-    layer_.Resize(bitmap_.width(), bitmap_.height());
-    layer_.MarkDrawn(0, 0, layer_.width(), layer_.height());  // erased and copied everywhere
-    layerColour_ = eraseColour_;
-    layerClip_ = clip_;
-  }
-  // The image may differ from the new picture wherever the old one was drawn.
-  bitmap_.AddDrawn(layer_);
+  bitmap_.DropPicture();
+  layerValid_ = false;
+  // The erase: where the image may hold something else, which with the same ground is only
+  // where it was drawn since.
   for (const RECT& rect : clip_.rects()) {
-    layer_.ForEachDrawn(rect, [&](const RECT& run) { layer_.Fill(run, layerColour_); });
+    if (sameGround) {
+      bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.Fill(run, eraseColour_); });
+    } else {
+      bitmap_.Fill(rect, eraseColour_);
+    }
   }
-  layer_.ClearDrawn();
+  bitmap_.ClearDrawn();
+  groundValid_ = true;
+  groundClip_ = clip_;
+  groundColour_ = eraseColour_;
   layerInputs_.assign(bytes, bytes + size);
-  layerValid_ = false;  // until the layer closes
-  dc_.SetTarget(layer_);
   layerState_ = LayerState::kDrawing;
   return false;
 }
@@ -125,16 +122,12 @@ void RasterDevice::EndLayer() {
   if (layerState_ != LayerState::kDrawing) {
     return;
   }
-  bitmap_.AddDrawn(layer_);
-  for (const RECT& rect : clip_.rects()) {
-    bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.CopyFrom(layer_, run); });
-  }
-  bitmap_.ClearDrawn();
-  dc_.SetTarget(bitmap_);
+  store_.Resize(bitmap_.width(), bitmap_.height());
+  bitmap_.KeepPicture(store_);
   layerEndPen_ = dc_.selectedPen();
   layerEndX_ = dc_.currentX();
   layerEndY_ = dc_.currentY();
-  layerValid_ = true;
+  layerValid_ = bitmap_.keepingPicture();
   layerState_ = LayerState::kClosed;
 }
 
@@ -143,8 +136,9 @@ void RasterDevice::EndPaint() {
     return;
   }
   if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kKept) {
-    EndLayer();  // a layer left open reaches the image but is not kept
+    EndLayer();  // a layer left open is not kept
     layerValid_ = false;
+    bitmap_.DropPicture();
   }
   MakeErase();
   // The paint's pens die with it; the context must not keep pointing at one.

@@ -18,19 +18,19 @@
 // comes first.
 //
 // Layer: the first CDC::BeginLayer of a paint, before the paint has drawn, on a clip that the
-// pending erase covers exactly, opens the paint's layer; the first EndLayer closes it. The device
-// keeps the layer's picture (the erase and the layer's operations) in a second bitmap. When the
-// next paint opens its layer with the same clip, erase colour, image size and inputs bytes, the
-// device puts back from that bitmap only the tiles written since the last layer closed, skips
-// the erase and returns true; operations the caller still makes in the layer draw nothing, and
-// EndLayer sets the pen and position the last layer ended with. Otherwise the layer is erased where its last picture was drawn, drawn into that
-// bitmap, and copied to the image where the two may differ. Either way the pixels are those of
-// erasing and drawing everything. A paint that ends with its layer open has every operation
-// after BeginLayer in its layer.
+// pending erase covers exactly, opens the paint's layer; the first EndLayer closes it. When the
+// layer closes, the image keeps its picture (Bitmap::KeepPicture, into a second bitmap). When
+// the next paint opens its layer with the same clip, erase colour and inputs bytes, the device
+// puts that picture back, which undoes only what was written since, skips the erase and returns
+// true; operations the caller still makes in the layer draw nothing, and EndLayer sets the pen
+// and position the last layer ended with. Otherwise the erase fills only the tiles drawn since
+// the last erase of the same clip and colour, and the layer draws as usual. Either way the
+// pixels are those of erasing and drawing everything. A paint that ends with its layer open
+// has every operation after BeginLayer in its layer.
 class RasterDevice final : public FaultablePaintDevice {
  public:
-  // The layer's bitmap is made here, the size of bitmap, and inputs of up to 16 KB have room
-  // reserved: paints allocate nothing unless the bitmap changes size.
+  // The store of the kept picture is made here, the size of bitmap, and inputs of up to 16 KB
+  // have room reserved: paints allocate nothing unless the bitmap changes size.
   explicit RasterDevice(Bitmap& bitmap);
 
   Bitmap& bitmap() { return bitmap_; }
@@ -88,10 +88,13 @@ class RasterDevice final : public FaultablePaintDevice {
   COLORREF eraseColour_ = 0;
 
   LayerState layerState_ = LayerState::kNone;  // in the paint under way
-  Bitmap layer_;  // the last layer's picture, valid inside layerClip_ when layerValid_
+  // Tiles not drawn since the last ClearDrawn hold groundColour_ inside groundClip_, when
+  // groundValid_.
+  bool groundValid_ = false;
+  ClipRegion groundClip_;
+  COLORREF groundColour_ = 0;
+  Bitmap store_;  // the kept picture of the last layer (valid while the image keeps it)
   bool layerValid_ = false;
-  ClipRegion layerClip_;
-  COLORREF layerColour_ = 0;
   std::vector<unsigned char> layerInputs_;
   const CPen* layerEndPen_ = nullptr;  // the context as the last layer left it
   std::int32_t layerEndX_ = 0;

@@ -95,8 +95,8 @@ TEST(RasterFrame, TipsFarOutsideAreClippedAndFinish) {
 // everything, also when a box changes or a point is stored, and for the amplitudes that put
 // the tips far outside.
 TEST(RasterFrame, LayeredFramesKeepEveryPixel) {
-  const float amplitudes[] = {120.0f, 0.0f, 1e9f, 1e12f, 3e38f,
-                              std::numeric_limits<float>::infinity()};
+  const float amplitudes[] = {120.0f, 0.0f,  1e9f,
+                              1e12f,  3e38f, std::numeric_limits<float>::infinity()};
   for (const float amplitude : amplitudes) {
     Animation plain(600, 400, false);
     Animation layered(600, 400, true);

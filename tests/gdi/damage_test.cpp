@@ -1,11 +1,12 @@
-// Where the image says it changed: every pixel a drawing, a fill or a copy changes lies in a
-// drawn and unsent tile, and a copy kept up to date through TakeUnsent alone always equals the
-// image.
+// Where the image says it changed: every pixel a drawing, a fill or putting a kept picture back
+// changes lies in a drawn and unsent tile, putting a kept picture back undoes exactly the writes
+// since, and a copy kept up to date through TakeUnsent alone always equals the image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/raster_device.h"
@@ -27,11 +28,6 @@ class DamageTest : public ::testing::Test {
     mirror_ = Pixels();
     bitmap_.ClearDrawn();
     base_ = Pixels();
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-      for (std::int32_t x = 0; x < kWidth; ++x) {
-        other_.SetPixelValue(x, y, 0xFF000000u | static_cast<std::uint32_t>(x * 977 + y * 131));
-      }
-    }
   }
   ~DamageTest() override {
     device_.DeleteObject(thin_);
@@ -128,7 +124,8 @@ class DamageTest : public ::testing::Test {
   CPen thin_, wide_, dotted_;
   std::vector<std::uint32_t> mirror_;
   std::vector<std::uint32_t> base_;  // the pixels at the last ClearDrawn
-  Bitmap other_{kWidth, kHeight};
+  Bitmap other_{kWidth, kHeight};    // the store of a kept picture
+  std::vector<std::uint32_t> kept_;  // the picture kept
 };
 
 TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
@@ -138,7 +135,26 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
       bitmap_.ClearDrawn();
       base_ = Pixels();
     } else if (what == 11) {
-      bitmap_.CopyFrom(other_, RandomRect());
+      // A kept picture: writes since are undone inside the rectangle, and only there.
+      if (!bitmap_.keepingPicture()) {
+        bitmap_.KeepPicture(other_);
+        kept_ = Pixels();
+      } else {
+        const RECT rect = RandomRect();
+        const std::vector<std::uint32_t> before = Pixels();
+        bitmap_.PutPictureBack(std::span<const RECT>(&rect, 1));
+        const std::vector<std::uint32_t> after = Pixels();
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+          for (std::int32_t x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+            ASSERT_EQ(after[i], inside ? kept_[i] : before[i])
+                << "step " << step << " at " << x << "," << y;
+          }
+        }
+        kept_ = after;  // kept on from here
+      }
     } else if (what < 5) {
       SetRandomClip();
       Draw();
@@ -165,22 +181,6 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
   // Taking everything left leaves the copy equal to the image.
   TakeInto({0, 0, kWidth, kHeight}, false);
   EXPECT_EQ(mirror_, Pixels());
-}
-
-// Tiles another image marked drawn become drawn here too; copies of each run of them are
-// exactly the pixels that differ.
-TEST_F(DamageTest, AddedDrawnTilesCoverTheOtherImagesChanges) {
-  other_.ClearDrawn();
-  other_.Fill({10, 5, 13, 6}, RGB(1, 1, 1));
-  other_.SetPixelValue(kWidth - 1, kHeight - 1, 0xFF010203u);
-  bitmap_.AddDrawn(other_);
-  EXPECT_TRUE(bitmap_.IsDrawn(12, 5));
-  EXPECT_TRUE(bitmap_.IsDrawn(kWidth - 1, kHeight - 1));
-  EXPECT_FALSE(bitmap_.IsDrawn(30, 30));
-  bitmap_.ForEachDrawn({0, 0, kWidth, kHeight}, [&](const RECT& r) { bitmap_.CopyFrom(other_, r); });
-  EXPECT_EQ(bitmap_.Colour(12, 5), RGB(1, 1, 1));
-  EXPECT_EQ(bitmap_.Pixel(kWidth - 1, kHeight - 1), 0xFF010203u);
-  EXPECT_EQ(bitmap_.Colour(30, 30), kBackground);
 }
 
 TEST_F(DamageTest, WritingThroughTheMutablePixelsMarksEverything) {

@@ -24,11 +24,11 @@ struct Op {
 
 // How a paint uses its layer, the well-formed way and each misuse.
 enum class LayerUse {
-  kNone,        // no layer
-  kFirst,       // the first layerOps operations
-  kAfterDraw,   // begun after the first operation has drawn: no layer
-  kNested,      // a second layer inside the first: the first end closes the layer
-  kLeftOpen,    // never ended: every operation is the layer's, and the inputs say so
+  kNone,       // no layer
+  kFirst,      // the first layerOps operations
+  kAfterDraw,  // begun after the first operation has drawn: no layer
+  kNested,     // a second layer inside the first: the first end closes the layer
+  kLeftOpen,   // never ended: every operation is the layer's, and the inputs say so
 };
 
 class Painter {
