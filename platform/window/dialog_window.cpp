@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QTimerEvent>
 #include <QWindow>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -215,7 +216,56 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   ShowBackBuffer(region, requested);
 }
 
+bool DialogWindow::CopyIntoBackingStore(const QRegion& region, const QRegion& requested) {
+  // Measured under Xvfb (docs/performance-drawing.md): opening a painter and drawing the changed
+  // tiles costs about 0.3 % of a core more at 40 frames per second than copying them into Qt's
+  // backing store word for word. So when this paint goes to a 32-bit image in our layout at
+  // scale 1 without an offset (the backing store, in the usual case), the tiles are copied.
+  QPoint offset;
+  QPaintDevice* const device = redirected(&offset);
+  if (device == nullptr || sharedPainter() != nullptr || !offset.isNull() ||
+      device->devType() != QInternal::Image) {
+    return false;
+  }
+  auto& target = *static_cast<QImage*>(device);
+  const QImage::Format format = target.format();
+  // Our pixels are opaque (alpha 0xFF): the same words in these three layouts.
+  const bool sameLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                          format == QImage::Format_ARGB32_Premultiplied;
+  if (!sameLayout || target.devicePixelRatio() != 1.0 || target.width() < bitmap_.width() ||
+      target.height() < bitmap_.height()) {
+    return false;
+  }
+  uchar* const bits = target.bits();  // detaches as Qt's own painting of the image does
+  const auto bytesPerLine = static_cast<std::size_t>(target.bytesPerLine());
+  const bool changesOnly = bits == shownOn_ && !Translucent() && (region - requested).isEmpty();
+  shownOn_ = bits;
+  const std::uint32_t* const source = std::as_const(bitmap_).data();
+  const auto stride = static_cast<std::size_t>(bitmap_.width());
+  for (const QRect& r : region) {
+    bitmap_.TakeUnsent(ToRect(r), !changesOnly, [&](const RECT& part) {
+      const auto left = static_cast<std::size_t>(part.left);
+      const auto bytes = static_cast<std::size_t>(part.right - part.left) * sizeof(std::uint32_t);
+      for (std::int32_t y = part.top; y < part.bottom; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        std::memcpy(bits + row * bytesPerLine + left * sizeof(std::uint32_t),
+                    source + row * stride + left, bytes);
+      }
+    });
+  }
+  return true;
+}
+
+bool DialogWindow::Translucent() const {
+  const QWindow* const handle = windowHandle();
+  return testAttribute(Qt::WA_TranslucentBackground) ||
+         (handle != nullptr && handle->format().hasAlpha());
+}
+
 void DialogWindow::ShowBackBuffer(const QRegion& region, const QRegion& requested) {
+  if (CopyIntoBackingStore(region, requested)) {
+    return;
+  }
   QPainter painter(this);
   // At a device pixel ratio above 1 each image pixel becomes a sharp block.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -224,10 +274,7 @@ void DialogWindow::ShowBackBuffer(const QRegion& region, const QRegion& requeste
   // grab, add parts of their own), and Qt did not clear it first, as it does for a translucent
   // window.
   const void* const device = painter.paintEngine()->paintDevice();
-  const QWindow* const handle = windowHandle();
-  const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
-                           (handle != nullptr && handle->format().hasAlpha());
-  const bool changesOnly = device == shownOn_ && !translucent && (region - requested).isEmpty();
+  const bool changesOnly = device == shownOn_ && !Translucent() && (region - requested).isEmpty();
   shownOn_ = device;
   for (const QRect& r : region) {
     bitmap_.TakeUnsent(ToRect(r), !changesOnly, [&](const RECT& part) {

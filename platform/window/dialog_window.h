@@ -68,9 +68,14 @@ class DialogWindow final : public QWidget {
     int qtId;
   };
 
-  // Draws region of the back buffer on the window with a painter; of the parts in requested,
-  // only what changed since the last paint on the same device.
+  // Shows region of the back buffer on the window; of the parts in requested, only what changed
+  // since the last paint on the same device. With a painter, unless CopyIntoBackingStore can.
   void ShowBackBuffer(const QRegion& region, const QRegion& requested);
+  // Copies the same straight into Qt's backing store when the paint goes there (a 32-bit image
+  // in our layout, at scale 1, without an offset); false, having done nothing, otherwise.
+  bool CopyIntoBackingStore(const QRegion& region, const QRegion& requested);
+  // Whether Qt clears the window before each paint (a translucent window).
+  bool Translucent() const;
   void CreateControl(const DialogItemTemplate& item);
   // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
   bool HandleDialogKey(QWidget* target, QKeyEvent* event);
@@ -82,8 +87,8 @@ class DialogWindow final : public QWidget {
   QRegion pending_;
   QRegion pendingErase_;
   ClipRegion clip_;  // the paint's erase and clip regions, built in place
-  // The device the last paint drew on (the backing store, or the image of a grab); compared,
-  // never used.
+  // The device (or, copied into straight, the pixels) the last paint went to; compared, never
+  // used.
   const void* shownOn_ = nullptr;
   std::vector<ControlEntry> controls_;
   std::vector<TimerEntry> timers_;
