@@ -14,12 +14,10 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
 
-template <typename DC>
-void MoveTo(DC& dc, TracePoint p) {
+void MoveTo(CDC& dc, TracePoint p) {
   dc.MoveTo(p.x, p.y);
 }
-template <typename DC>
-void LineTo(DC& dc, TracePoint p) {
+void LineTo(CDC& dc, TracePoint p) {
   dc.LineTo(p.x, p.y);
 }
 
@@ -34,12 +32,7 @@ ShownWaves ReadShownWaves(const ButtonStates& dialog) {
   return shown;
 }
 
-// The sweep is some 1,300 operations, almost all of them the same as in the last frame. Written
-// once for any context; the raster context's copy calls its operations directly (the class is
-// final and they are inline), so that the replaying device skips a repeated one in a few
-// instructions instead of a virtual call each.
-template <typename DC>
-void Sweep(DC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHistory& history) {
+void Sweep(CDC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHistory& history) {
   std::int32_t x = SWEEP_LEFT;
   std::int32_t i = history.head;
   do {
@@ -67,41 +60,10 @@ void Sweep(DC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHisto
   } while (x < SWEEP_BOUND);
 }
 
-// Puts the context where Sweep leaves it: the last wave pen it selected, at the end of the last
-// segment it drew; what it never set stays as it was. Sweep's visits, walked from the last.
-void SetSweepEndState(RasterDC& dc, const ShownWaves& shown, const PenSet& pens,
-                      const TraceHistory& history) {
-  for (std::size_t k = kWaveCount; k-- > 0;) {
-    if (shown[k]) {
-      dc.SelectObject(&pens.wavePens[k]);
-      break;
-    }
-  }
-  constexpr std::int32_t kVisits = (SWEEP_BOUND - SWEEP_LEFT + SWEEP_STEP - 1) / SWEEP_STEP;
-  static_assert(kVisits >= 1 && SWEEP_LEFT + (kVisits - 1) * SWEEP_STEP < SWEEP_BOUND &&
-                SWEEP_LEFT + kVisits * SWEEP_STEP >= SWEEP_BOUND);
-  for (std::int32_t visit = kVisits - 1; visit >= 0; --visit) {
-    const std::int32_t x = SWEEP_LEFT + visit * SWEEP_STEP;
-    const auto older = static_cast<std::size_t>((history.head - visit - 1) & TRACE_MASK);
-    for (std::size_t k = kWaveCount; k-- > 0;) {
-      const std::int32_t y = history.rings[k][older].y;
-      if (shown[k] && y != 0) {
-        dc.MoveTo(x + SWEEP_STEP, y);
-        return;
-      }
-    }
-  }
+std::array<std::int32_t, 4> PenInputs(const CPen& pen) {
+  return {pen.IsCreated() ? 1 : 0, pen.style(), pen.width(),
+          static_cast<std::int32_t>(pen.colour())};
 }
-
-// Everything the sweep's operations follow from, laid out without padding so that two of them
-// compare byte for byte.
-struct SweepInputs {
-  std::array<std::int32_t, kWaveCount> shown;
-  std::array<std::array<std::int32_t, 4>, kWaveCount> pens;  // created, style, width, colour
-  std::int32_t head;
-  std::array<std::array<TracePoint, TRACE_LENGTH>, kWaveCount> rings;
-};
-static_assert(std::has_unique_object_representations_v<SweepInputs>);
 
 }  // namespace
 
@@ -110,26 +72,24 @@ void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
   Sweep(dc, ReadShownWaves(dialog), pens, history);
 }
 
-void DrawTimeSweep(RasterDC& dc, const ButtonStates& dialog, const PenSet& pens,
-                   const TraceHistory& history) {
+LayerInputs LayerInputsOf(const ButtonStates& dialog, const PenSet& pens,
+                          const TraceHistory& history) {
+  static_assert(std::has_unique_object_representations_v<LayerInputs>);
   const ShownWaves shown = ReadShownWaves(dialog);
-  // Between two stored points the whole sweep repeats: a replaying device then finds it in the
-  // image already, and its 1,300 operations need not even be made.
-  SweepInputs inputs;
+  LayerInputs inputs;
+  const auto address = [](const CPen& pen) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&pen));
+  };
   for (std::size_t k = 0; k < kWaveCount; ++k) {
-    const CPen& pen = pens.wavePens[k];
+    inputs.penAddresses[k] = address(pens.wavePens[k]);
     inputs.shown[k] = shown[k] ? 1 : 0;
-    inputs.pens[k] = {pen.IsCreated() ? 1 : 0, pen.style(), pen.width(),
-                      static_cast<std::int32_t>(pen.colour())};
+    inputs.wavePens[k] = PenInputs(pens.wavePens[k]);
   }
+  inputs.penAddresses[kWaveCount] = address(pens.axisPen);
+  inputs.axisPen = PenInputs(pens.axisPen);
   inputs.head = history.head;
   inputs.rings = history.rings;
-  if (dc.BeginBlock(&inputs, sizeof inputs)) {
-    SetSweepEndState(dc, shown, pens, history);
-  } else {
-    Sweep(dc, shown, pens, history);
-  }
-  dc.EndBlock();
+  return inputs;
 }
 
 void DrawAxes(CDC& dc, const PenSet& pens) {

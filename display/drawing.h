@@ -2,12 +2,14 @@
 // the phasor diagram.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "display/frame.h"
 #include "display/pen_set.h"
 #include "display/trace_history.h"
 #include "model/frame_phasors.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/raster.h"
 
 inline constexpr std::int32_t SWEEP_LEFT = 350;   // x of the newest stored point
 inline constexpr std::int32_t SWEEP_STEP = 2;     // pixels between neighbouring points
@@ -18,10 +20,20 @@ inline constexpr COLORREF LOCUS_COLOUR = RGB(0, 0, 0);
 // wave whose check box is ticked, newest point at x = 350, older ones to the right.
 void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
                    const TraceHistory& history);
-// The same, on the raster surface's own context: the same operations, called without virtual
-// dispatch.
-void DrawTimeSweep(RasterDC& dc, const ButtonStates& dialog, const PenSet& pens,
-                   const TraceHistory& history);
+
+// Everything the operations of DrawTimeSweep and DrawAxes follow from, without padding, so that
+// two of them compare byte for byte: the inputs of the frame's layer (CDC::BeginLayer). The
+// pens' addresses are among them, since the operations select the pens by address.
+struct LayerInputs {
+  std::array<std::uint64_t, kWaveCount + 1> penAddresses;  // the wave pens, then the axis pen
+  std::array<std::int32_t, kWaveCount> shown;
+  std::array<std::array<std::int32_t, 4>, kWaveCount> wavePens;  // created, style, width, colour
+  std::array<std::int32_t, 4> axisPen;
+  std::int32_t head;
+  std::array<std::array<TracePoint, TRACE_LENGTH>, kWaveCount> rings;
+};
+LayerInputs LayerInputsOf(const ButtonStates& dialog, const PenSet& pens,
+                          const TraceHistory& history);
 
 // The horizontal line through the diagram centre and the vertical line at the sweep's edge.
 void DrawAxes(CDC& dc, const PenSet& pens);

@@ -20,12 +20,14 @@ FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& hist
   const FramePhasors frame =
       ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
   RecordFrame(history, frame);
-  if (auto* raster = dynamic_cast<RasterDC*>(dc)) {
-    DrawTimeSweep(*raster, buttons, pens, history);
-  } else {
+  // The sweep and the axes follow from their inputs alone; between two stored points they repeat,
+  // and a surface that kept their picture needs none of their operations.
+  const LayerInputs inputs = LayerInputsOf(buttons, pens, history);
+  if (!dc->BeginLayer(&inputs, sizeof inputs)) {
     DrawTimeSweep(*dc, buttons, pens, history);
+    DrawAxes(*dc, pens);
   }
-  DrawAxes(*dc, pens);
+  dc->EndLayer();
   DrawPhasorDiagram(*dc, pens, frame);
   // A dialog's own paint handling has nothing left to draw here: the paint context has
   // already validated the region, so no step takes its place.

@@ -9,7 +9,7 @@
 #include "display/frame.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 
@@ -45,8 +45,11 @@ void Raster(benchmark::State& state, float incident, float reflected) {
   // Made with the dialog background, as the window's back buffer is.
   Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
   RasterDevice device(bitmap);
-  device.EnableReplay();  // as the window's device
+  const std::uint64_t keptBefore = device.layersKept();
   TimerFrames(state, device, incident, reflected);
+  // The share of frames whose sweep and axes were put back rather than drawn.
+  state.counters["kept"] = benchmark::Counter(static_cast<double>(device.layersKept() - keptBefore),
+                                              benchmark::Counter::kAvgIterations);
   benchmark::DoNotOptimize(bitmap.data());
 }
 

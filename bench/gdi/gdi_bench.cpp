@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/gdi/qpainter_dc.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 

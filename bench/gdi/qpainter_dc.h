@@ -7,8 +7,8 @@
 #include <QRect>
 #include <cstdint>
 
+#include "platform/gdi/faultable_paint_device.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/raster.h"
 
 class QPainterDC final : public CDC {
  public:

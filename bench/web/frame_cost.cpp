@@ -1,5 +1,5 @@
 // The cost of one timer frame (erase the drawing rectangle, then the whole paint sequence on
-// the raster surface with replay, as the window's device runs it), timed with a plain clock so
+// the raster surface, as the window's device runs it), timed with a plain clock so
 // that the same program runs natively and as WebAssembly under Node.js, side by side. Google
 // Benchmark has no WebAssembly build here; bench/display's BM_TimerFrame is the same loop.
 //   frame_cost [FRAMES]    prints the best of five runs, in microseconds per frame
@@ -10,7 +10,8 @@
 
 #include "display/frame.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/raster_device.h"
 #include "res/resource.h"
 
 namespace {
@@ -26,7 +27,6 @@ int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 20000L;
   Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
   RasterDevice device(bitmap);
-  device.EnableReplay();
   WaveModel model;
   model.UpdateReversalThreshold();
   model.ResetPhases();

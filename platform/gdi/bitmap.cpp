@@ -1,18 +1,30 @@
-// The pixel image and the clip region of the software raster surface.
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
+#include "platform/gdi/bitmap.h"
 
-#include "platform/gdi/raster.h"
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-std::size_t PixelCount(std::int32_t width, std::int32_t height) {
-  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+// Calls f(std::uint64_t&) on each group of eight tile bytes of a grid, then on the rest, which
+// is padded with zero bytes for the call; what f leaves is stored back.
+template <typename F>
+void ForEachEight(std::vector<std::uint8_t>& tiles, F&& f) {
+  const std::size_t whole = tiles.size() / 8 * 8;
+  for (std::size_t i = 0; i < whole; i += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, tiles.data() + i, 8);
+    f(eight);
+    std::memcpy(tiles.data() + i, &eight, 8);
+  }
+  if (whole < tiles.size()) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, tiles.data() + whole, tiles.size() - whole);
+    f(eight);
+    std::memcpy(tiles.data() + whole, &eight, tiles.size() - whole);
+  }
 }
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 
 }  // namespace
 
@@ -32,9 +44,7 @@ void Bitmap::SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value) 
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return;
   }
-  StopSnapshot();
-  ++generation_;
-  MarkPixel(x, y);
+  MarkDrawn(x, y, x + 1, y + 1);
   pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
           static_cast<std::size_t>(x)] = value;
 }
@@ -43,11 +53,11 @@ std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return 0;
   }
-  return tiles_[static_cast<std::size_t>(y / kTileHeight) * tileStride_ +
+  return tiles_[static_cast<std::size_t>(y / kTileHeight) * tileColumns_ +
                 static_cast<std::size_t>(x / kTileWidth)];
 }
 
-bool Bitmap::SpanOf(const RECT& rect, Span& span) const {
+bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
   span.left = std::max(rect.left, std::int32_t{0});
   span.top = std::max(rect.top, std::int32_t{0});
   span.right = std::min(rect.right, width_);
@@ -62,99 +72,90 @@ bool Bitmap::SpanOf(const RECT& rect, Span& span) const {
   return true;
 }
 
-void Bitmap::FillRows(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
-                      std::uint32_t value) {
-  const std::size_t stride = static_cast<std::size_t>(width_);
-  const std::size_t count = static_cast<std::size_t>(right - left);
-  std::uint32_t* const first =
-      pixels_.data() + static_cast<std::size_t>(top) * stride + static_cast<std::size_t>(left);
-  std::fill_n(first, count, value);
-  std::uint32_t* row = first + stride;
-  if (count >= 64) {
-    // Long rows are copies of the first: the library's block copy beats a fill loop there.
-    for (std::int32_t y = top + 1; y < bottom; ++y, row += stride) {
-      std::memcpy(row, first, count * sizeof(std::uint32_t));
-    }
-    return;
-  }
-  for (std::int32_t y = top + 1; y < bottom; ++y, row += stride) {
-    std::fill_n(row, count, value);
-  }
-}
-
 void Bitmap::Fill(const RECT& rect, COLORREF colour) {
-  Span span{};
+  TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
   }
-  // A snapshot follows the drawing code only.
-  StopSnapshot();
-  ForgetLastMark();
-  ++generation_;
+  MarkDrawn(span.left, span.top, span.right, span.bottom);
   const std::uint32_t value = PixelFromColour(colour);
-  if (value != background_) {
-    FillRows(span.left, span.top, span.right, span.bottom, value);
-    if (span.left == 0 && span.top == 0 && span.right == width_ && span.bottom == height_) {
-      // The whole image is now of the new colour: it becomes the background.
-      background_ = value;
-      std::fill(tiles_.begin(), tiles_.end(), kUnsent);
-    } else {
-      MarkDrawn(span.left, span.top, span.right, span.bottom);
+  const auto stride = static_cast<std::size_t>(width_);
+  const auto count = static_cast<std::size_t>(span.right - span.left);
+  std::uint32_t* const first = pixels_.data() + static_cast<std::size_t>(span.top) * stride +
+                               static_cast<std::size_t>(span.left);
+  std::fill_n(first, count, value);
+  // The other rows are copies of the first: the library's block copy beats a fill loop.
+  std::uint32_t* row = first + stride;
+  for (std::int32_t y = span.top + 1; y < span.bottom; ++y, row += stride) {
+    std::memcpy(row, first, count * sizeof(std::uint32_t));
+  }
+}
+
+void Bitmap::CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect) {
+  TileSpan span{};
+  if (!to.SpanOf(rect, span)) {
+    return;
+  }
+  const auto stride = static_cast<std::size_t>(to.width_);
+  const std::size_t bytes = static_cast<std::size_t>(span.right - span.left) * 4u;
+  std::size_t at =
+      static_cast<std::size_t>(span.top) * stride + static_cast<std::size_t>(span.left);
+  for (std::int32_t y = span.top; y < span.bottom; ++y, at += stride) {
+    std::memcpy(to.pixels_.data() + at, from.pixels_.data() + at, bytes);
+  }
+}
+
+void Bitmap::StoreTile(std::size_t tileX, std::size_t tileY) {
+  const auto x = static_cast<std::int32_t>(tileX) * kTileWidth;
+  const auto y = static_cast<std::int32_t>(tileY) * kTileHeight;
+  const auto stride = static_cast<std::size_t>(width_);
+  std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
+  const std::int32_t rows = std::min(kTileHeight, height_ - y);
+  std::uint32_t* const to = store_->pixels_.data();
+  if (x + kTileWidth <= width_) {
+    // A whole tile row: a copy of fixed size, a few vector moves.
+    for (std::int32_t row = 0; row < rows; ++row, at += stride) {
+      std::memcpy(to + at, pixels_.data() + at, kTileWidth * sizeof(std::uint32_t));
     }
     return;
   }
-  // With the background colour only marked tiles can change, and each is filled by itself. A
-  // tile that lies wholly inside rect then holds only the background; the tiles at the edges of
-  // rect are filled where they meet it and stay marked.
-  const std::size_t stride = static_cast<std::size_t>(width_);
-  std::array<std::uint32_t, kTileWidth> tileRow{};
-  tileRow.fill(value);
-  // Tiles innerLeft .. innerRight - 1 are whole tiles of 8 pixels inside rect's columns.
-  const std::int32_t innerLeft = (span.left + kTileWidth - 1) / kTileWidth;
-  const std::int32_t innerRight = span.right / kTileWidth;
-  for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
-    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
-    const std::int32_t rowTop = ty * kTileHeight;
-    const std::int32_t top = std::max(rowTop, span.top);
-    const std::int32_t bottom = std::min(rowTop + kTileHeight, span.bottom);
-    const bool rowWhole = top == rowTop && bottom == rowTop + kTileHeight;
-    const bool rowInside = top == rowTop && bottom == std::min(rowTop + kTileHeight, height_);
-    std::uint32_t* const rowPixels = pixels_.data() + static_cast<std::size_t>(rowTop) * stride;
-    for (std::int32_t group = span.tileLeft & ~7; group < span.tileRight; group += 8) {
-      // The marked tiles of the next eight, one bit per tile, those outside rect left out.
-      std::uint64_t word = 0;
-      std::memcpy(&word, row + group, sizeof word);
-      if (group < span.tileLeft) {
-        word &= ~std::uint64_t{0} << (8 * (span.tileLeft - group));
-      }
-      if (span.tileRight - group < 8) {
-        word &= ~std::uint64_t{0} >> (8 * (8 - (span.tileRight - group)));
-      }
-      word &= 0x0101010101010101u * kMarked;
-      while (word != 0) {
-        const std::int32_t tx = group + __builtin_ctzll(word) / 8;
-        word &= word - 1;
-        if (rowWhole && tx >= innerLeft && tx < innerRight) {
-          // A whole tile: a fixed-size block copy per row, a vector store or two each.
-          std::uint32_t* const p = rowPixels + static_cast<std::size_t>(tx) * kTileWidth;
-          static_assert(kTileHeight == 4);
-          std::memcpy(p, tileRow.data(), sizeof tileRow);
-          std::memcpy(p + stride, tileRow.data(), sizeof tileRow);
-          std::memcpy(p + 2 * stride, tileRow.data(), sizeof tileRow);
-          std::memcpy(p + 3 * stride, tileRow.data(), sizeof tileRow);
-          row[tx] = kUnsent;
-          continue;
-        }
-        const std::int32_t tileLeft = tx * kTileWidth;
-        const std::int32_t tileRight = std::min(tileLeft + kTileWidth, width_);
-        const std::int32_t left = std::max(tileLeft, span.left);
-        const std::int32_t right = std::min(tileRight, span.right);
-        FillRows(left, top, right, bottom, value);
-        const bool inside = rowInside && left == tileLeft && right == tileRight;
-        row[tx] = inside ? kUnsent : kMarked | kUnsent;
-      }
-    }
+  const auto bytes = static_cast<std::size_t>(width_ - x) * sizeof(std::uint32_t);
+  for (std::int32_t row = 0; row < rows; ++row, at += stride) {
+    std::memcpy(to + at, pixels_.data() + at, bytes);
   }
+}
+
+void Bitmap::KeepPicture(Bitmap& store) {
+  DropPicture();
+  if (store.width_ == width_ && store.height_ == height_ && &store != this) {
+    store_ = &store;
+  }
+}
+
+void Bitmap::DropPicture() {
+  if (store_ == nullptr) {
+    return;
+  }
+  store_ = nullptr;
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
+}
+
+void Bitmap::PutPictureBack(std::span<const RECT> rects) {
+  if (store_ == nullptr) {
+    return;
+  }
+  const auto putBack = [&](const RECT& run) {
+    MarkTiles(static_cast<std::size_t>(run.left / kTileWidth),
+              static_cast<std::size_t>(run.top / kTileHeight),
+              static_cast<std::size_t>((run.right - 1) / kTileWidth + 1),
+              static_cast<std::size_t>((run.bottom - 1) / kTileHeight + 1));
+    CopyPixels(*store_, *this, run);
+  };
+  for (const RECT& rect : rects) {
+    ForEachRun(rect, kStored, putBack);
+  }
+  // The kept picture goes on from here: what is stored is again what the image holds.
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
 }
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
@@ -165,146 +166,54 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   if (width == width_ && height == height_) {
     return;
   }
-  StopSnapshot();
-  ForgetLastMark();
-  ++generation_;
+  DropPicture();
   width_ = width;
   height_ = height;
-  background_ = PixelFromColour(fill);
-  pixels_.assign(PixelCount(width, height), background_);
-  // Rows of the grid are a power of two of bytes, at least 8: they can be read eight tiles at a
-  // time.
-  const auto columns = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
-  tileStride_ = std::bit_ceil(std::max<std::size_t>(columns, 8));
-  tiles_.assign(tileStride_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
-                kUnsent);
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                 PixelFromColour(fill));
+  tileColumns_ = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
+  tiles_.assign(tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
+                kUnsent | kDrawn);
 }
-
-// The tile grid is read and written eight tiles at a time, lowest address in the lowest byte.
-static_assert(std::endian::native == std::endian::little);
 
 void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
                        std::size_t tileBottom) {
-  if (tileLeft >= lastMark_.left && tileRight <= lastMark_.right && tileTop >= lastMark_.top &&
-      tileBottom <= lastMark_.bottom) {
+  const std::size_t count = tileRight - tileLeft;
+  std::uint8_t* p = tiles_.data() + tileTop * tileColumns_ + tileLeft;
+  if (store_ != nullptr) {
+    for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
+      for (std::size_t i = 0; i < count; ++i) {
+        if ((p[i] & kStored) == 0) {
+          StoreTile(tileLeft + i, ty);
+        }
+        p[i] = kUnsent | kDrawn | kStored;
+      }
+    }
     return;
   }
-  lastMark_ = {tileLeft, tileTop, tileRight, tileBottom};
-  // Byte stores only: a wider read-modify-write would have to wait for the byte stores of the
-  // pixels and lines just before it, which the processor cannot forward to a wider load.
-  if (snapshotting_) {
-    TrackTiles(tileLeft, tileTop, tileRight, tileBottom);
-  }
-  constexpr std::uint8_t kBoth = kMarked | kUnsent;
-  const std::size_t count = tileRight - tileLeft;
-  std::uint8_t* p = tiles_.data() + tileTop * tileStride_ + tileLeft;
-  std::uint8_t* const end = tiles_.data() + tileBottom * tileStride_ + tileLeft;
-  // Most boxes are a tile or two wide; tall ones (steep lines) are one.
-  switch (count) {
-    case 1:
-      for (; p != end; p += tileStride_) {
-        p[0] = kBoth;
-      }
-      break;
-    case 2:
-      for (; p != end; p += tileStride_) {
-        p[0] = kBoth;
-        p[1] = kBoth;
-      }
-      break;
-    default:
-      for (; p != end; p += tileStride_) {
-        std::memset(p, kBoth, count);
-      }
-      break;
+  for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
+    if (count <= 2) {  // most boxes are a tile or two wide: no call
+      p[0] = kUnsent | kDrawn;
+      p[count - 1] = kUnsent | kDrawn;
+    } else {
+      std::memset(p, kUnsent | kDrawn, count);
+    }
   }
 }
 
+void Bitmap::ClearDrawn() {
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kDrawn); });
+}
+
 void Bitmap::MarkUnsent(const RECT& rect) {
-  Span span{};
+  TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
   }
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
-    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileStride_;
+    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
     for (std::int32_t tx = span.tileLeft; tx < span.tileRight; ++tx) {
       row[tx] = static_cast<std::uint8_t>(row[tx] | kUnsent);
     }
   }
-}
-
-void Bitmap::PrepareSnapshot() {
-  // Sized once for this image; later snapshots reuse the storage. The log has room for every
-  // pixel to be written once; only the part a paint uses is ever touched.
-  const std::size_t tiles = tiles_.size();
-  if (undoCapacity_ != pixels_.size()) {
-    undo_.reset(new UndoEntry[pixels_.size()]);
-    undoCapacity_ = pixels_.size();
-  }
-  if (saved_.size() != tiles) {
-    saved_.assign(tiles, 0);
-    writtenTiles_.clear();
-    writtenTiles_.reserve(tiles);
-  }
-}
-
-void Bitmap::StartSnapshot() {
-  StopSnapshot();
-  ForgetLastMark();  // marked before, its tiles were not tracked
-  PrepareSnapshot();
-  // The log holds 32-bit pixel indices.
-  snapshotting_ = pixels_.size() <= std::size_t{UINT32_MAX} + 1;
-}
-
-void Bitmap::StopSnapshot() {
-  if (!snapshotting_) {
-    return;
-  }
-  for (const std::size_t tile : writtenTiles_) {
-    saved_[tile] = 0;
-  }
-  writtenTiles_.clear();
-  undoCount_ = 0;
-  snapshotting_ = false;
-}
-
-void Bitmap::TrackTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
-                        std::size_t tileBottom) {
-  for (std::size_t ty = tileTop; ty < tileBottom; ++ty) {
-    for (std::size_t tx = tileLeft; tx < tileRight; ++tx) {
-      TrackTile(ty * tileStride_ + tx);
-    }
-  }
-}
-
-void Bitmap::RewindSnapshot() {
-  if (!snapshotting_) {
-    return;
-  }
-  ForgetLastMark();
-  // Last write first, so that a pixel written twice gets the value it had before both.
-  const UndoEntry* const log = undo_.get();
-  std::uint32_t* const pixels = pixels_.data();
-  for (std::size_t i = undoCount_; i-- > 0;) {
-    pixels[log[i].index] = log[i].old;
-  }
-  undoCount_ = 0;
-  for (const std::size_t tile : writtenTiles_) {
-    tiles_[tile] = (saved_[tile] & kSavedMarked) != 0 ? kMarked | kUnsent : kUnsent;
-    saved_[tile] = 0;
-  }
-  writtenTiles_.clear();
-}
-
-void ClipRegion::Add(const RECT& rect) {
-  if (rect.left >= rect.right || rect.top >= rect.bottom) {
-    return;
-  }
-  rects_.push_back(rect);
-}
-
-bool ClipRegion::Contains(std::int32_t x, std::int32_t y) const {
-  return std::any_of(rects_.begin(), rects_.end(), [x, y](const RECT& r) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-  });
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/faultable_paint_device.h"
 
 enum class GdiOp {
   BeginPaint,

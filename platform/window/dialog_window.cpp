@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTimerEvent>
 #include <QWindow>
 #include <cstring>
@@ -92,8 +94,6 @@ DialogWindow::DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTem
   setFixedSize(bitmap_.width(), bitmap_.height());
   // The back buffer covers the whole client area, so Qt need not clear behind our paints.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  // Frames that begin with the same picture as the last one draw only what differs.
-  device_.EnableReplay();
   // The desktop's colour scheme would put its texts on our fixed background.
   setPalette(DialogPalette());
   setFont(DialogFont());
@@ -193,90 +193,100 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   pending_ -= region;
   pendingErase_ -= region;
 
-  ClipRegion& clip = device_.clip();
-  clip.Clear();
+  clip_.Clear();
   for (const QRect& r : erase) {
-    clip.Add(ToRect(r));
+    clip_.Add(ToRect(r));
   }
+  device_.SetClip(clip_);
   device_.EraseClip(DIALOG_BACKGROUND);
-  clip.Clear();
+  clip_.Clear();
   for (const QRect& r : region) {
-    clip.Add(ToRect(r));
+    clip_.Add(ToRect(r));
   }
+  device_.SetClip(clip_);
 
   // Whatever the handler does, the region counts as painted afterwards.
   paintContextOpened_ = false;
   owner_.SendMessage(WM_PAINT);
   device_.FinishPaint();
   paintContextOpened_ = false;
-
-  QImage* const target = DirectTarget();
-  if (target == nullptr) {
-    QPainter painter(this);
-    // At a device pixel ratio above 1 each image pixel becomes a sharp block.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    for (const QRect& r : region) {
-      painter.drawImage(r, image_, r);
-    }
-    copiedTo_ = CopyTarget{};
-    return;
-  }
-  CopyToTarget(*target, region, requested);
+  ShowBackBuffer(region, requested);
 }
 
-QImage* DialogWindow::DirectTarget() const {
-  // During a paint Qt points the window at the device the paint goes to: the backing store,
-  // or another image or pixmap for a grab. Asking for it instead of opening a painter on the
-  // window saves the painter's set-up, which after the pause between two frames costs about a
-  // third as much as copying a frame's changes.
+bool DialogWindow::CopyIntoBackingStore(const QRegion& region, const QRegion& requested) {
+  // Measured under Xvfb (docs/performance-drawing.md): opening a painter and drawing the changed
+  // tiles costs about 0.3 % of a core more at 40 frames per second than copying them into Qt's
+  // backing store word for word. So when this paint goes to a 32-bit image in our layout at
+  // scale 1 without an offset (the backing store, in the usual case), the tiles are copied.
   QPoint offset;
   QPaintDevice* const device = redirected(&offset);
   if (device == nullptr || sharedPainter() != nullptr || !offset.isNull() ||
       device->devType() != QInternal::Image) {
-    return nullptr;
+    return false;
   }
-  auto* const image = static_cast<QImage*>(device);
-  const QImage::Format format = image->format();
+  auto& target = *static_cast<QImage*>(device);
+  const QImage::Format format = target.format();
+  // Our pixels are opaque (alpha 0xFF): the same words in these three layouts.
   const bool sameLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
                           format == QImage::Format_ARGB32_Premultiplied;
-  if (!sameLayout || image->devicePixelRatio() != 1.0 || image->width() < bitmap_.width() ||
-      image->height() < bitmap_.height()) {
-    return nullptr;
+  if (!sameLayout || target.devicePixelRatio() != 1.0 || target.width() < bitmap_.width() ||
+      target.height() < bitmap_.height()) {
+    return false;
   }
-  return image;
+  uchar* const bits = target.bits();  // detaches as Qt's own painting of the image does
+  const auto bytesPerLine = static_cast<std::size_t>(target.bytesPerLine());
+  const bool changesOnly = bits == shownOn_ && !Translucent() && (region - requested).isEmpty();
+  shownOn_ = bits;
+  const std::uint32_t* const source = std::as_const(bitmap_).data();
+  const auto stride = static_cast<std::size_t>(bitmap_.width());
+  for (const QRect& r : region) {
+    bitmap_.TakeUnsent(ToRect(r), !changesOnly, [&](const RECT& part) {
+      const auto left = static_cast<std::size_t>(part.left);
+      const auto bytes = static_cast<std::size_t>(part.right - part.left) * sizeof(std::uint32_t);
+      for (std::int32_t y = part.top; y < part.bottom; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        std::memcpy(bits + row * bytesPerLine + left * sizeof(std::uint32_t),
+                    source + row * stride + left, bytes);
+      }
+    });
+  }
+  return true;
 }
 
-void DialogWindow::CopyToTarget(QImage& target, const QRegion& region, const QRegion& requested) {
-  // Our pixels are opaque (alpha 0xFF), the same words in all three layouts DirectTarget takes.
-  // The non-const bits() detaches exactly as Qt's own painting of the image does.
-  uchar* const bits = target.bits();
-  const auto bytesPerLine = static_cast<std::size_t>(target.bytesPerLine());
-  const CopyTarget now{bits, target.width(), target.height(), bytesPerLine};
-  // Only the tiles that changed since the last copy need copying when the image is the one
-  // copied into last time and still holds those pixels: when this paint is one we asked for
-  // (Qt's own repaints, of a new backing store, an expose or a control that moved off, add
-  // parts of their own), and Qt did not clear it first, as it does for a window that is
-  // translucent. (An opaque window's backing store may still use a format with alpha.)
+bool DialogWindow::Translucent() const {
   const QWindow* const handle = windowHandle();
-  const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
-                           (handle != nullptr && handle->format().hasAlpha());
-  const bool changesOnly = now == copiedTo_ && !translucent && (region - requested).isEmpty();
-  copiedTo_ = now;
-  const std::uint32_t* const source = std::as_const(bitmap_).data();
-  const auto sourceStride = static_cast<std::size_t>(bitmap_.width());
-  const auto copy = [&](const RECT& r) {
-    const auto count = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-      std::memcpy(
-          bits + static_cast<std::size_t>(y) * bytesPerLine +
-              static_cast<std::size_t>(r.left) * sizeof(std::uint32_t),
-          source + static_cast<std::size_t>(y) * sourceStride + static_cast<std::size_t>(r.left),
-          count);
-    }
-  };
-  for (const QRect& r : region) {
-    bitmap_.TakeUnsent(ToRect(r), !changesOnly, copy);
+  return testAttribute(Qt::WA_TranslucentBackground) ||
+         (handle != nullptr && handle->format().hasAlpha());
+}
+
+void DialogWindow::ShowBackBuffer(const QRegion& region, const QRegion& requested) {
+  if (CopyIntoBackingStore(region, requested)) {
+    return;
   }
+  QPainter painter(this);
+  // At a device pixel ratio above 1 each image pixel becomes a sharp block.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  // The device keeps what was drawn on it before (WA_OpaquePaintEvent) when it is the one drawn
+  // on last time, the paint is one we asked for (Qt's own repaints, of a new backing store or a
+  // grab, add parts of their own), and Qt did not clear it first, as it does for a translucent
+  // window.
+  const void* const device = painter.paintEngine()->paintDevice();
+  const bool changesOnly = device == shownOn_ && !Translucent() && (region - requested).isEmpty();
+  shownOn_ = device;
+  for (const QRect& r : region) {
+    bitmap_.TakeUnsent(ToRect(r), !changesOnly, [&](const RECT& part) {
+      painter.drawImage(QtRect(part), image_, QtRect(part));
+    });
+  }
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+  // An expose (first display, uncovering) repaints what it shows with a whole frame.
+  // (Installing the same filter again replaces it.)
+  if (QWindow* const handle = windowHandle(); handle != nullptr) {
+    handle->installEventFilter(this);
+  }
+  QWidget::showEvent(event);
 }
 
 UINT_PTR DialogWindow::StartTimer(UINT_PTR id, UINT elapseMs) {
@@ -394,6 +404,18 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle()) {
+    // Qt would put its backing store's copy back without a paint; the exposed part is a frame.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+    QT_WARNING_POP
+    for (const QRect& r : exposed) {
+      bitmap_.MarkUnsent(ToRect(r));
+      Invalidate(r, true);
+    }
+    return false;
+  }
   if (!watched->isWidgetType()) {
     return QWidget::eventFilter(watched, event);
   }

@@ -9,13 +9,16 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/clip_region.h"
+#include "platform/gdi/raster_device.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_target.h"
 #include "platform/window/types.h"
 
 class QKeyEvent;
 class QPainter;
+class QShowEvent;
 
 // The font that stands in for the template's dialog font: the first installed of a short list
 // of sans faces with Cyrillic, at a pixel size in which every caption of our dialogs fits.
@@ -48,6 +51,7 @@ class DialogWindow final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -64,13 +68,14 @@ class DialogWindow final : public QWidget {
     int qtId;
   };
 
-  // The image that a copy of the back buffer can be written into straight, word for word: the
-  // device this paint goes to when it is a 32-bit image in our layout, drawn at scale 1 without
-  // an offset (the backing store of the window, in the usual case). Null otherwise.
-  QImage* DirectTarget() const;
-  // Copies region of the back buffer into target; of the parts in requested, only what
-  // changed since the last copy into the same image.
-  void CopyToTarget(QImage& target, const QRegion& region, const QRegion& requested);
+  // Shows region of the back buffer on the window; of the parts in requested, only what changed
+  // since the last paint on the same device. With a painter, unless CopyIntoBackingStore can.
+  void ShowBackBuffer(const QRegion& region, const QRegion& requested);
+  // Copies the same straight into Qt's backing store when the paint goes there (a 32-bit image
+  // in our layout, at scale 1, without an offset); false, having done nothing, otherwise.
+  bool CopyIntoBackingStore(const QRegion& region, const QRegion& requested);
+  // Whether Qt clears the window before each paint (a translucent window).
+  bool Translucent() const;
   void CreateControl(const DialogItemTemplate& item);
   // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
   bool HandleDialogKey(QWidget* target, QKeyEvent* event);
@@ -81,15 +86,10 @@ class DialogWindow final : public QWidget {
   QImage image_;  // the bitmap's pixels, shared, not copied
   QRegion pending_;
   QRegion pendingErase_;
-  // The image the back buffer was last copied into straight; none after a copy through drawing.
-  struct CopyTarget {
-    const uchar* bits = nullptr;
-    int width = 0;
-    int height = 0;
-    std::size_t bytesPerLine = 0;
-    friend bool operator==(const CopyTarget&, const CopyTarget&) = default;
-  };
-  CopyTarget copiedTo_;
+  ClipRegion clip_;  // the paint's erase and clip regions, built in place
+  // The device (or, copied into straight, the pixels) the last paint went to; compared, never
+  // used.
+  const void* shownOn_ = nullptr;
   std::vector<ControlEntry> controls_;
   std::vector<TimerEntry> timers_;
   QWidget* paintedArea_ = nullptr;  // a child: Qt deletes it with the window

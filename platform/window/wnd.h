@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 #include "platform/window/cstring.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_map.h"

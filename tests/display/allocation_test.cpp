@@ -5,7 +5,7 @@
 #include "display/frame.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -18,14 +18,11 @@ constexpr long kDefaultFrames = 1'000'000;
 constexpr long kExtremeFrames = 100'000;
 #endif
 
-// Runs timer frames after a first paint and counts every allocation made after the first frame;
-// with replay, as the window's device paints.
-long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames, bool replay) {
+// Runs timer frames after a first paint and counts every allocation made after the first frame,
+// on the raster device as the window's paints use it.
+long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames) {
   Bitmap bitmap(626, 556);
   RasterDevice device(bitmap);
-  if (replay) {
-    device.EnableReplay();
-  }
   WaveModel model;
   model.incidentAmplitude = incident;
   model.reflectedAmplitude = reflected;
@@ -51,19 +48,14 @@ long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames,
 }
 
 TEST(FrameAllocation, DefaultFramesAllocateNothing) {
-  EXPECT_EQ(0, AllocationsAfterTheFirstFrame(120.0f, 80.0f, kDefaultFrames, false));
-  // Replaying, a tenth as many: still thousands of rounds of its snapshot and record.
-  EXPECT_EQ(0, AllocationsAfterTheFirstFrame(120.0f, 80.0f, kDefaultFrames / 10, true));
+  EXPECT_EQ(0, AllocationsAfterTheFirstFrame(120.0f, 80.0f, kDefaultFrames));
 }
 
 TEST(FrameAllocation, ExtremeFramesAllocateNothing) {
   const float amplitudes[] = {0.0f, 1e9f, 1e12f, 3e38f};
-  for (bool replay : {false, true}) {
-    for (float amplitude : amplitudes) {
-      EXPECT_EQ(0,
-                AllocationsAfterTheFirstFrame(amplitude, amplitude / 2.0f, kExtremeFrames, replay))
-          << "amplitude " << amplitude << ", replay " << replay;
-    }
+  for (float amplitude : amplitudes) {
+    EXPECT_EQ(0, AllocationsAfterTheFirstFrame(amplitude, amplitude / 2.0f, kExtremeFrames))
+        << "amplitude " << amplitude;
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
 
 bool WritePng(const std::string& path, const Bitmap& bitmap);
 bool ReadPng(const std::string& path, Bitmap& bitmap);

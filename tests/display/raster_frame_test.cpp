@@ -12,8 +12,9 @@
 #include "display/frame.h"
 #include "display/pen_set.h"
 #include "fake_buttons.h"
+#include "layerless_device.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 #include "png_file.h"
 
 namespace {
@@ -22,14 +23,12 @@ constexpr RECT kRedrawRect{0, 0, 600, 400};
 constexpr COLORREF kOutside = RGB(1, 2, 3);
 
 // The animation as the window runs it: a first paint after initialisation, then per tick an
-// advance, an erase of the drawing rectangle and a paint clipped to it.
+// advance, an erase of the drawing rectangle and a paint clipped to it. Without layers, every
+// frame erases and draws everything.
 class Animation {
  public:
-  explicit Animation(std::int32_t width = 626, std::int32_t height = 556, bool replay = false)
-      : bitmap_(width, height, kOutside), device_(bitmap_) {
-    if (replay) {
-      device_.EnableReplay();  // as the window's device
-    }
+  explicit Animation(std::int32_t width = 626, std::int32_t height = 556, bool layers = true)
+      : bitmap_(width, height, kOutside), device_(bitmap_), layerless_(device_), layers_(layers) {
     model.UpdateReversalThreshold();
     model.ResetPhases();
     device_.SetClip({0, 0, width, height});
@@ -41,7 +40,10 @@ class Animation {
     device_.EraseClip(DIALOG_BACKGROUND);
     Paint();
   }
-  void Paint() { ASSERT_EQ(FrameResult::Drawn, PaintFrame(device_, model, history, buttons)); }
+  void Paint() {
+    PaintDevice& device = layers_ ? static_cast<PaintDevice&>(device_) : layerless_;
+    ASSERT_EQ(FrameResult::Drawn, PaintFrame(device, model, history, buttons));
+  }
   Bitmap& bitmap() { return bitmap_; }
   RasterDevice& device() { return device_; }
 
@@ -52,6 +54,8 @@ class Animation {
  private:
   Bitmap bitmap_;
   RasterDevice device_;
+  LayerlessDevice layerless_;
+  bool layers_;
 };
 
 TEST(RasterFrame, TimerFramesChangeNothingOutsideTheRedrawRectangle) {
@@ -86,96 +90,46 @@ TEST(RasterFrame, TipsFarOutsideAreClippedAndFinish) {
   }
 }
 
-// The window's device replays: between two stored points it finds the whole sweep in the image
-// already and does not make it again. Its pictures are still those of drawing everything, also
-// when a box changes or a point is stored.
-TEST(RasterFrame, ReplayedFramesSkipTheRepeatedSweepAndKeepEveryPixel) {
-  Animation plain(600, 400);
-  Animation replayed(600, 400, true);
-  plain.FirstPaint();
-  replayed.FirstPaint();
-  for (int i = 1; i < 400; ++i) {
-    if (i == 150 || i == 153 || i == 290) {
-      const bool on = i != 153;
-      for (Animation* a : {&plain, &replayed}) {
-        a->buttons.Set(kWaveBoxIds[static_cast<std::size_t>(i % 5)], on);
-      }
+// Between two stored points the sweep and the axes repeat: the device keeps them and puts
+// back only what the last frame drew over them. Its pictures are still those of drawing
+// everything, also when a box changes or a point is stored, and for the amplitudes that put
+// the tips far outside.
+TEST(RasterFrame, LayeredFramesKeepEveryPixel) {
+  const float amplitudes[] = {120.0f, 0.0f,  1e9f,
+                              1e12f,  3e38f, std::numeric_limits<float>::infinity()};
+  for (const float amplitude : amplitudes) {
+    Animation plain(600, 400, false);
+    Animation layered(600, 400, true);
+    for (Animation* a : {&plain, &layered}) {
+      a->model.incidentAmplitude = amplitude;
+      a->model.reflectedAmplitude = amplitude == 0.0f ? 80.0f : amplitude * 2.0f / 3.0f;
+      a->model.UpdateReversalThreshold();
+      a->model.ResetPhases();
+      a->FirstPaint();
     }
-    if (i == 200 || i == 240) {
-      for (Animation* a : {&plain, &replayed}) {
-        a->buttons.SetAllWaves(i == 240);
-      }
-    }
-    plain.TimerFrame();
-    replayed.TimerFrame();
-    const std::uint32_t* a = std::as_const(plain.bitmap()).data();
-    const std::uint32_t* b = std::as_const(replayed.bitmap()).data();
-    ASSERT_TRUE(std::equal(a, a + 600 * 400, b)) << "frame " << i;
-  }
-  // Seven frames in eight, less those after a change of the boxes.
-  EXPECT_GT(replayed.device().skippedBlocks(), 300u);
-  EXPECT_LT(replayed.device().skippedBlocks(), 350u);
-}
-
-// A sweep found in the image leaves the context as drawing it does: the last wave pen it
-// selected, at the end of the last segment it drew.
-TEST(RasterFrame, ASkippedSweepLeavesThePenAndPositionOfADrawnOne) {
-  struct Case {
-    int frames;  // frames before the sweep under test: how much history there is
-    std::array<bool, kWaveCount> shown;
-  };
-  const Case cases[] = {
-      {1100, {true, true, true, true, true}},     // a full history
-      {1100, {true, false, true, false, false}},  // the last box off
-      {1100, {false, false, false, false, false}},
-      {20, {true, true, true, true, true}},  // three stored points: segments near the start only
-      {3, {true, true, true, true, true}},   // one stored point: no segment at all
-  };
-  for (const Case& c : cases) {
-    Animation a(600, 400, true);
-    a.FirstPaint();
-    for (int i = 1; i < c.frames; ++i) {
-      a.TimerFrame();
-    }
-    for (std::size_t k = 0; k < kWaveCount; ++k) {
-      a.buttons.Set(kWaveBoxIds[k], c.shown[k]);
-    }
-    struct State {
-      int pen;  // wave index, -1 for none, -2 for another pen
-      std::int32_t x, y;
-      bool operator==(const State&) const = default;
-    };
-    // Two paints of just the sweep, from a context that starts elsewhere.
-    const auto sweep = [&] {
-      RasterDevice& device = a.device();
-      device.SetClip(kRedrawRect);
-      device.EraseClip(DIALOG_BACKGROUND);
-      auto* dc = static_cast<RasterDC*>(device.BeginPaint());
-      PenSet pens;
-      EXPECT_TRUE(CreatePens(device, pens));
-      dc->SelectObject(&pens.axisPen);
-      dc->MoveTo(-7, 9);
-      DrawTimeSweep(*dc, a.buttons, pens, a.history);
-      State state{-2, dc->currentX(), dc->currentY()};
-      if (dc->selectedPen() == &pens.axisPen) {
-        state.pen = -1;
-      }
-      for (std::size_t k = 0; k < kWaveCount; ++k) {
-        if (dc->selectedPen() == &pens.wavePens[k]) {
-          state.pen = static_cast<int>(k);
+    for (int i = 1; i < 400; ++i) {
+      if (i == 150 || i == 153 || i == 290) {
+        const bool on = i != 153;
+        for (Animation* a : {&plain, &layered}) {
+          a->buttons.Set(kWaveBoxIds[static_cast<std::size_t>(i % 5)], on);
         }
       }
-      ReleasePens(device, pens);
-      device.EndPaint();
-      return state;
-    };
-    const State drawn = sweep();
-    const std::uint64_t skipped = a.device().skippedBlocks();
-    const State found = sweep();
-    EXPECT_EQ(a.device().skippedBlocks(), skipped + 1) << c.frames;
-    EXPECT_TRUE(found == drawn) << c.frames << ": pen " << found.pen << " at " << found.x << ", "
-                                << found.y << " instead of pen " << drawn.pen << " at " << drawn.x
-                                << ", " << drawn.y;
+      if (i == 200 || i == 240) {
+        for (Animation* a : {&plain, &layered}) {
+          a->buttons.SetAllWaves(i == 240);
+        }
+      }
+      plain.TimerFrame();
+      layered.TimerFrame();
+      const std::uint32_t* a = std::as_const(plain.bitmap()).data();
+      const std::uint32_t* b = std::as_const(layered.bitmap()).data();
+      ASSERT_TRUE(std::equal(a, a + 600 * 400, b)) << "amplitude " << amplitude << ", frame " << i;
+    }
+    if (amplitude == 120.0f) {
+      // Seven frames in eight, less those after a change of the boxes.
+      EXPECT_GT(layered.device().layersKept(), 300u);
+      EXPECT_LT(layered.device().layersKept(), 350u);
+    }
   }
 }
 

@@ -9,7 +9,7 @@
 #include "display/frame.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 
@@ -87,8 +87,9 @@ TEST(ClipRegion, IgnoresEmptyRectanglesAndUnitesTheRest) {
 TEST(RasterDC, SetPixelIsClippedAndConvertsTheColour) {
   Bitmap bitmap(10, 10, RGB(0, 0, 0));
   RasterDevice device(bitmap);
-  device.SetClip({2, 2, 6, 6});
-  device.clip().Add({8, 8, 20, 20});
+  ClipRegion clip({2, 2, 6, 6});
+  clip.Add({8, 8, 20, 20});
+  device.SetClip(clip);
   CDC* dc = device.BeginPaint();
   ASSERT_NE(dc, nullptr);
   dc->SetPixel(3, 4, RGB(0x12, 0x34, 0x56));
@@ -111,9 +112,11 @@ TEST(RasterDC, SetPixelIsClippedAndConvertsTheColour) {
 TEST(RasterDevice, EraseFillsExactlyTheClipRectangles) {
   Bitmap bitmap(8, 6, RGB(0, 0, 0));
   RasterDevice device(bitmap);
-  device.SetClip({-5, -5, 2, 2});
-  device.clip().Add({5, 3, 100, 4});
+  ClipRegion clip({-5, -5, 2, 2});
+  clip.Add({5, 3, 100, 4});
+  device.SetClip(clip);
   device.EraseClip(DIALOG_BACKGROUND);
+  device.FinishPaint();  // a paint that never opened its context still erases
   for (std::int32_t y = 0; y < 6; ++y) {
     for (std::int32_t x = 0; x < 8; ++x) {
       const bool inside = (x < 2 && y < 2) || (x >= 5 && y == 3);
@@ -186,3 +189,18 @@ TEST(FaultablePaintDevice, TheKthPenCreationFailsOnceAndPensAreCounted) {
 }
 
 }  // namespace
+
+// A paint's clip and erase are fixed when it starts: asking for another during it is a fault
+// in the caller, caught in debug builds and ignored otherwise.
+TEST(RasterDeviceDeathTest, TheClipCannotChangeDuringAPaint) {
+  Bitmap bitmap(4, 4);
+  RasterDevice device(bitmap);
+  device.SetClip({0, 0, 4, 4});
+  ASSERT_NE(device.BeginPaint(), nullptr);
+  EXPECT_DEBUG_DEATH(device.SetClip({0, 0, 1, 1}), "painting");
+  EXPECT_DEBUG_DEATH(device.EraseClip(RGB(1, 1, 1)), "painting");
+#ifdef NDEBUG
+  EXPECT_EQ(device.clip(), ClipRegion({0, 0, 4, 4}));
+#endif
+  device.EndPaint();
+}

@@ -1,14 +1,15 @@
-// Where the image says it changed: every pixel a drawing or a fill changes lies in a marked and
-// unsent tile, a fill with the background colour gives exactly what a plain fill gives, and a
-// copy kept up to date through TakeUnsent alone always equals the image.
+// Where the image says it changed: every pixel a drawing, a fill or putting a kept picture back
+// changes lies in a drawn and unsent tile, putting a kept picture back undoes exactly the writes
+// since, and a copy kept up to date through TakeUnsent alone always equals the image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ class DamageTest : public ::testing::Test {
     EXPECT_TRUE(device_.CreatePen(wide_, PS_SOLID, 2, RGB(0, 200, 0)));
     EXPECT_TRUE(device_.CreatePen(dotted_, PS_DOT, 1, RGB(0, 0, 200)));
     mirror_ = Pixels();
+    bitmap_.ClearDrawn();
+    base_ = Pixels();
   }
   ~DamageTest() override {
     device_.DeleteObject(thin_);
@@ -76,22 +79,23 @@ class DamageTest : public ::testing::Test {
   }
 
   void SetRandomClip() {
-    device_.clip().Clear();
+    ClipRegion clip;
     const int rects = 1 + static_cast<int>(random_() % 3);
     for (int i = 0; i < rects; ++i) {
-      device_.clip().Add(RandomRect());
+      clip.Add(RandomRect());
     }
+    device_.SetClip(clip);
   }
 
-  // The invariants after any step: a pixel other than the background lies in a marked tile, a
-  // pixel that differs from the copy lies in an unsent one.
+  // The invariants after any step: a pixel that differs from what it was at the last ClearDrawn
+  // lies in a drawn tile, a pixel that differs from the copy lies in an unsent one.
   void ExpectTracked(int step) {
     const std::vector<std::uint32_t> now = Pixels();
     for (std::int32_t y = 0; y < kHeight; ++y) {
       for (std::int32_t x = 0; x < kWidth; ++x) {
         const std::uint32_t p = now[static_cast<std::size_t>(y * kWidth + x)];
-        if (p != PixelFromColour(background_)) {
-          ASSERT_TRUE(bitmap_.IsMarked(x, y)) << "step " << step << " at " << x << "," << y;
+        if (p != base_[static_cast<std::size_t>(y * kWidth + x)]) {
+          ASSERT_TRUE(bitmap_.IsDrawn(x, y)) << "step " << step << " at " << x << "," << y;
         }
         if (p != mirror_[static_cast<std::size_t>(y * kWidth + x)]) {
           ASSERT_TRUE(bitmap_.IsUnsent(x, y)) << "step " << step << " at " << x << "," << y;
@@ -119,13 +123,39 @@ class DamageTest : public ::testing::Test {
   RasterDevice device_;
   CPen thin_, wide_, dotted_;
   std::vector<std::uint32_t> mirror_;
-  COLORREF background_ = kBackground;  // the colour the whole image was last filled with
+  std::vector<std::uint32_t> base_;  // the pixels at the last ClearDrawn
+  Bitmap other_{kWidth, kHeight};    // the store of a kept picture
+  std::vector<std::uint32_t> kept_;  // the picture kept
 };
 
 TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
   for (int step = 0; step < 3000; ++step) {
-    const unsigned what = random_() % 10;
-    if (what < 5) {
+    const unsigned what = random_() % 12;
+    if (what == 10) {
+      bitmap_.ClearDrawn();
+      base_ = Pixels();
+    } else if (what == 11) {
+      // A kept picture: writes since are undone inside the rectangle, and only there.
+      if (!bitmap_.keepingPicture()) {
+        bitmap_.KeepPicture(other_);
+        kept_ = Pixels();
+      } else {
+        const RECT rect = RandomRect();
+        const std::vector<std::uint32_t> before = Pixels();
+        bitmap_.PutPictureBack(std::span<const RECT>(&rect, 1));
+        const std::vector<std::uint32_t> after = Pixels();
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+          for (std::int32_t x = 0; x < kWidth; ++x) {
+            const bool inside =
+                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+            ASSERT_EQ(after[i], inside ? kept_[i] : before[i])
+                << "step " << step << " at " << x << "," << y;
+          }
+        }
+        kept_ = after;  // kept on from here
+      }
+    } else if (what < 5) {
       SetRandomClip();
       Draw();
     } else if (what < 8) {
@@ -134,9 +164,6 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
       const std::vector<std::uint32_t> before = Pixels();
       const COLORREF colour = what == 7 ? RGB(9, 9, 9) : kBackground;
       bitmap_.Fill(rect, colour);
-      if (rect.left <= 0 && rect.top <= 0 && rect.right >= kWidth && rect.bottom >= kHeight) {
-        background_ = colour;
-      }
       const std::vector<std::uint32_t> after = Pixels();
       for (std::int32_t y = 0; y < kHeight; ++y) {
         for (std::int32_t x = 0; x < kWidth; ++x) {
@@ -156,29 +183,10 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
   EXPECT_EQ(mirror_, Pixels());
 }
 
-TEST_F(DamageTest, AFillOfTheWholeImageMakesItsColourTheBackground) {
-  const COLORREF other = RGB(50, 60, 70);
-  device_.SetClip({0, 0, kWidth, kHeight});
-  Draw();
-  bitmap_.Fill({std::numeric_limits<std::int32_t>::min(), 0, kWidth, kHeight}, other);
-  background_ = other;
-  for (std::int32_t y = 0; y < kHeight; y += Bitmap::kTileHeight) {
-    for (std::int32_t x = 0; x < kWidth; x += Bitmap::kTileWidth) {
-      EXPECT_FALSE(bitmap_.IsMarked(x, y)) << x << "," << y;
-      EXPECT_TRUE(bitmap_.IsUnsent(x, y)) << x << "," << y;
-    }
-  }
-  // The old background is now just another colour: filling with it marks what it covers.
-  bitmap_.Fill({0, 0, 9, 5}, kBackground);
-  EXPECT_TRUE(bitmap_.IsMarked(8, 4));
-  EXPECT_FALSE(bitmap_.IsMarked(16, 0));
-  ExpectTracked(0);
-}
-
 TEST_F(DamageTest, WritingThroughTheMutablePixelsMarksEverything) {
   TakeInto({0, 0, kWidth, kHeight}, true);
   bitmap_.data()[kWidth * kHeight - 1] = 0xFF000000u;
-  EXPECT_TRUE(bitmap_.IsMarked(kWidth - 1, kHeight - 1));
+  EXPECT_TRUE(bitmap_.IsDrawn(kWidth - 1, kHeight - 1));
   EXPECT_TRUE(bitmap_.IsUnsent(0, 0));
   ExpectTracked(0);
 }

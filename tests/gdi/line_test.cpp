@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace {
 
@@ -58,9 +58,11 @@ void DrawLine(Bitmap& bitmap, const Segment& s, PenKind kind, std::vector<RECT> 
   if (clip.empty()) {
     clip.push_back({0, 0, bitmap.width(), bitmap.height()});
   }
+  ClipRegion region;
   for (const RECT& r : clip) {
-    device.clip().Add(r);
+    region.Add(r);
   }
+  device.SetClip(region);
   CPen pen;
   const int style = kind == PenKind::Dot ? PS_DOT : PS_SOLID;
   const int width = kind == PenKind::Solid2 ? 2 : 1;

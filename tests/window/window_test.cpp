@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -800,6 +801,46 @@ TEST_F(WindowLayerTest, HighDensityScreensGetUnsmoothedBlocks) {
         ASSERT_EQ(screen.pixelColor(x, y), expected) << x << "," << y;
       }
     }
+  });
+}
+
+// Uncovering is a paint like any other: the window system's expose of the part another window
+// covered runs the paint handler, clipped to that part and erased. Needs a real window system
+// (this test runs again under Xvfb with the xcb platform); offscreen, nothing covers anything.
+TEST_F(WindowLayerTest, UncoveringRunsThePaintForTheUncoveredPart) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+    GTEST_SKIP() << "needs the xcb platform, not " << QGuiApplication::platformName().toStdString();
+  }
+  TestDialog dlg;
+  RunModal(dlg, [](CDialog& d) {
+    auto& t = static_cast<TestDialog&>(d);
+    QWidget* window = d.GetSafeWidget();
+    Pump(200);
+    // A top-level window of another colour over part of the drawing area.
+    QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    cover.setAutoFillBackground(true);
+    QPalette palette = cover.palette();
+    palette.setColor(QPalette::Window, QColor(0, 0, 255));
+    cover.setPalette(palette);
+    const QRect covered(40, 30, 120, 80);
+    cover.setGeometry(QRect(window->mapToGlobal(covered.topLeft()), covered.size()));
+    cover.show();
+    Pump(300);
+    const int paints = t.log.paints;
+    t.paintColour = RGB(0, 150, 0);  // so that the uncovered part shows the new paint
+    cover.hide();
+    Pump(300);
+    EXPECT_GT(t.log.paints, paints);
+    // The paint was clipped to what was uncovered: the rest keeps the earlier colour.
+    const Bitmap& image = *d.GetBackBuffer();
+    EXPECT_EQ(image.Colour(covered.left() + 5, covered.top() + 5), RGB(0, 150, 0));
+    EXPECT_EQ(image.Colour(covered.right() - 5, covered.bottom() - 5), RGB(0, 150, 0));
+    EXPECT_EQ(image.Colour(10, 10), RGB(10, 20, 30));
+    // And it reached the screen.
+    const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.pixelColor(covered.left() + 5, covered.top() + 5), QColor(0, 150, 0));
+    EXPECT_EQ(screen.pixelColor(10, 10), QColor(10, 20, 30));
   });
 }
 

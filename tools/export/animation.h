@@ -10,7 +10,7 @@
 #include "display/wave_kind.h"
 #include "model/frame_phasors.h"
 #include "model/wave_model.h"
-#include "platform/gdi/raster.h"
+#include "platform/gdi/raster_device.h"
 
 namespace feeder_export {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
 #include "tools/export/output_file.h"
 
 struct GifFileType;

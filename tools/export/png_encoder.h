@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
 #include "tools/export/output_file.h"
 
 namespace feeder_export {

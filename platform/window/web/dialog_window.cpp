@@ -252,9 +252,6 @@ DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
       changedBlocks_(
           static_cast<std::size_t>(blockColumns_) *
           static_cast<std::size_t>((bitmap_.height() + kBlockHeight - 1) / kBlockHeight)) {
-  // Frames that begin with the same picture as the last one draw only what differs.
-  device_.EnableReplay();
-  bitmap_.PrepareSnapshot();
   pending_.reserve(16);
   pendingErase_.reserve(16);
   painting_.reserve(16);
@@ -294,16 +291,17 @@ void DialogWindow::PaintPending() {
   pending_.clear();
   pendingErase_.clear();
 
-  ClipRegion& clip = device_.clip();
-  clip.Clear();
+  clip_.Clear();
   for (const RECT& r : erasing_) {
-    clip.Add(r);
+    clip_.Add(r);
   }
+  device_.SetClip(clip_);
   device_.EraseClip(DIALOG_BACKGROUND);
-  clip.Clear();
+  clip_.Clear();
   for (const RECT& r : painting_) {
-    clip.Add(r);
+    clip_.Add(r);
   }
+  device_.SetClip(clip_);
   ++paints_;
   if (const WebHostHooks& hooks = GetWebHostHooks(); hooks.beforePaint != nullptr) {
     hooks.beforePaint(owner_, paints_);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/raster.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/clip_region.h"
+#include "platform/gdi/raster_device.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/types.h"
 
@@ -79,6 +81,7 @@ class DialogWindow final {
   CWnd& owner_;
   Bitmap bitmap_;
   RasterDevice device_;
+  ClipRegion clip_;                  // the paint's clip, kept so that a paint allocates nothing
   std::vector<std::uint32_t> rgba_;  // the canvas's copy of the back buffer, RGBA bytes
   bool presented_ = false;           // rgba_ holds every pixel once shown
   // Blocks of the client area that changed in the paint being shown, one flag per block.

@@ -1,0 +1,207 @@
+// A 32-bit pixel image that knows, per tile, where it changed. Pure C++; the window wraps the
+// pixels in a QImage (format RGB32) without copying.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+// Pixel value in the layout of a 32-bit RGB image: 0xFFRRGGBB in one native 32-bit word.
+constexpr std::uint32_t PixelFromColour(COLORREF c) {
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
+}
+constexpr COLORREF ColourFromPixel(std::uint32_t p) {
+  return RGB(static_cast<std::uint8_t>((p >> 16) & 0xFFu),
+             static_cast<std::uint8_t>((p >> 8) & 0xFFu), static_cast<std::uint8_t>(p & 0xFFu));
+}
+
+// Row-major pixels without padding between rows, so a QImage of format RGB32 can wrap data().
+// A size with a side of zero or less is the empty image (0 x 0).
+//
+// Every write marks the tiles (kTileWidth x kTileHeight pixels) it touches:
+//  - unsent: changed since TakeUnsent last handed the tile out to whoever keeps a copy;
+//  - drawn: changed since the last ClearDrawn;
+//  - while the image keeps a picture (KeepPicture), the tile's pixels are first copied into the
+//    store, once per tile, so that PutPictureBack can undo every write since.
+// A write through the non-const data() cannot be followed: asking for it marks everything.
+class Bitmap {
+ public:
+  static constexpr std::int32_t kTileWidth = 16;
+  static constexpr std::int32_t kTileHeight = 4;
+
+  Bitmap() = default;
+  Bitmap(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
+
+  std::int32_t width() const { return width_; }
+  std::int32_t height() const { return height_; }
+  std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
+  std::uint32_t* data() {
+    MarkDrawn(0, 0, width_, height_);
+    return pixels_.data();
+  }
+  const std::uint32_t* data() const { return pixels_.data(); }
+
+  // Out-of-range reads give 0, out-of-range writes do nothing.
+  std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
+  COLORREF Colour(std::int32_t x, std::int32_t y) const { return ColourFromPixel(Pixel(x, y)); }
+  void SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value);
+  // Fills the part of rect that lies inside the image.
+  void Fill(const RECT& rect, COLORREF colour);
+  // Gives the image a new size, filled with fill, every tile unsent and drawn; a kept picture
+  // is dropped. Asking for the size it already has changes nothing, so the pixels stay as the
+  // last paint left them.
+  void Resize(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
+
+  // For drawing code that writes the pixels itself: it reports what it writes through
+  // MarkDrawn, before the write.
+  std::uint32_t* pixelsForDrawing() { return pixels_.data(); }
+  // Records that [left, right) x [top, bottom) is about to be written; any part outside the
+  // image is ignored.
+  void MarkDrawn(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    left = std::max<std::int64_t>(left, 0);
+    top = std::max<std::int64_t>(top, 0);
+    right = std::min<std::int64_t>(right, width_);
+    bottom = std::min<std::int64_t>(bottom, height_);
+    if (left < right && top < bottom) {
+      MarkTiles(static_cast<std::size_t>(left) / kTileWidth,
+                static_cast<std::size_t>(top) / kTileHeight,
+                (static_cast<std::size_t>(right) - 1) / kTileWidth + 1,
+                (static_cast<std::size_t>(bottom) - 1) / kTileHeight + 1);
+    }
+  }
+  // Clears every drawn flag.
+  void ClearDrawn();
+  // Calls f(RECT) for runs of tiles in a row of tiles, cut to rect and the image, that hold
+  // every drawn tile (and a few others between them).
+  template <typename F>
+  void ForEachDrawn(const RECT& rect, F&& f) const {
+    ForEachRun(rect, kDrawn, f);
+  }
+
+  // Keeps the picture as it is now: from here on, each tile is copied into store (an image of
+  // the same size, or nothing is kept) before its first write.
+  void KeepPicture(Bitmap& store);
+  // Puts the kept picture back inside rects and keeps it on from there, as if nothing had been
+  // written since; tiles put back stay drawn.
+  void PutPictureBack(std::span<const RECT> rects);
+  // Keeps the picture no longer.
+  void DropPicture();
+  bool keepingPicture() const { return store_ != nullptr; }
+
+  // Makes the tiles that meet rect unsent again, as when the copy kept of them was lost.
+  void MarkUnsent(const RECT& rect);
+  // Calls copy(RECT) for parts of rect (cut to the image) that hold everything a copy of the
+  // image may lack: its unsent tiles (and a few others between them), or all of it when
+  // everything is set. Tiles wholly inside rect count as
+  // sent afterwards. Each RECT covers one row of tiles at most.
+  template <typename Copy>
+  void TakeUnsent(const RECT& rect, bool everything, Copy&& copy);
+
+  bool IsDrawn(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kDrawn) != 0; }
+  bool IsUnsent(std::int32_t x, std::int32_t y) const { return (TileAt(x, y) & kUnsent) != 0; }
+
+ private:
+  static constexpr std::uint8_t kUnsent = 1;
+  static constexpr std::uint8_t kDrawn = 2;
+  static constexpr std::uint8_t kStored = 4;  // copied into store_ since KeepPicture
+
+  struct TileSpan {
+    std::int32_t left, top, right, bottom;                  // pixels, cut to the image
+    std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // tiles, exclusive ends
+  };
+  bool SpanOf(const RECT& rect, TileSpan& span) const;
+  std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
+  // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
+  void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
+                 std::size_t tileBottom);
+  // Copies the part of rect inside the image (cut to it) between two images of this size.
+  static void CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect);
+  void StoreTile(std::size_t tileX, std::size_t tileY);
+  // Calls f(RECT) for each run of tiles with flag in a row of tiles, cut to rect; a run may
+  // take in up to kRunGap tiles without it between two with it.
+  static constexpr std::int32_t kRunGap = 1;
+  template <typename F>
+  void ForEachRun(const RECT& rect, std::uint8_t flag, F& f) const;
+
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  std::size_t tileColumns_ = 0;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> tiles_;
+  Bitmap* store_ = nullptr;  // where the kept picture's tiles go, or none
+};
+
+template <typename F>
+void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, F& f) const {
+  TileSpan span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
+    const std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+    const std::int32_t top = std::max(ty * kTileHeight, span.top);
+    const std::int32_t bottom = std::min((ty + 1) * kTileHeight, span.bottom);
+    const std::uint64_t flags = 0x0101010101010101u * flag;
+    std::int32_t tx = span.tileLeft;
+    while (tx < span.tileRight) {
+      std::uint64_t eight = 0;
+      if (tx + 8 <= span.tileRight) {
+        std::memcpy(&eight, row + tx, sizeof eight);
+        if ((eight & flags) == 0) {  // most tiles are unflagged: eight at a time
+          tx += 8;
+          continue;
+        }
+      }
+      if ((row[tx] & flag) == 0) {
+        ++tx;
+        continue;
+      }
+      // A run goes on over gaps of up to kRunGap tiles: a call per run costs more than
+      // handing out a few tiles that did not change.
+      const std::int32_t runStart = tx;
+      std::int32_t runEnd = tx + 1;
+      for (tx = runEnd; tx < span.tileRight && tx <= runEnd + kRunGap; ++tx) {
+        if ((row[tx] & flag) != 0) {
+          runEnd = tx + 1;
+        }
+      }
+      tx = runEnd;
+      f(RECT{std::max(runStart * kTileWidth, span.left), top,
+             std::min(runEnd * kTileWidth, span.right), bottom});
+    }
+  }
+}
+
+template <typename Copy>
+void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
+  TileSpan span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  if (everything) {
+    for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
+      copy(RECT{span.left, std::max(ty * kTileHeight, span.top), span.right,
+                std::min((ty + 1) * kTileHeight, span.bottom)});
+    }
+  } else {
+    ForEachRun(rect, kUnsent, copy);
+  }
+  // Only the tiles wholly inside rect were handed out whole.
+  const std::int32_t tileLeft = (span.left + kTileWidth - 1) / kTileWidth;
+  const std::int32_t tileTop = (span.top + kTileHeight - 1) / kTileHeight;
+  const std::int32_t tileRight = span.right == width_ ? span.tileRight : span.right / kTileWidth;
+  const std::int32_t tileBottom =
+      span.bottom == height_ ? span.tileBottom : span.bottom / kTileHeight;
+  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty) {
+    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+    for (std::int32_t tx = tileLeft; tx < tileRight; ++tx) {
+      row[tx] = static_cast<std::uint8_t>(row[tx] & ~kUnsent);
+    }
+  }
+}

@@ -1,0 +1,23 @@
+// The area a paint may change: a union of rectangles.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+
+// Rectangles may overlap and may reach beyond the image: whoever draws through the region also
+// limits it to the image.
+class ClipRegion {
+ public:
+  ClipRegion() { rects_.reserve(16); }
+  explicit ClipRegion(const RECT& rect) : ClipRegion() { Add(rect); }
+  void Clear() { rects_.clear(); }
+  void Add(const RECT& rect);  // empty rectangles are ignored
+  const std::vector<RECT>& rects() const { return rects_; }
+  bool Contains(std::int32_t x, std::int32_t y) const;
+  friend bool operator==(const ClipRegion& a, const ClipRegion& b) { return a.rects_ == b.rects_; }
+
+ private:
+  std::vector<RECT> rects_;
+};

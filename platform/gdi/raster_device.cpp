@@ -1,0 +1,148 @@
+#include "platform/gdi/raster_device.h"
+
+#include <cassert>
+#include <cstring>
+
+RasterDevice::RasterDevice(Bitmap& bitmap)
+    : bitmap_(bitmap), dc_(*this), store_(bitmap.width(), bitmap.height()) {
+  layerInputs_.reserve(16384);
+}
+
+void RasterDevice::Context::LineTo(std::int32_t x, std::int32_t y) {
+  if (device_.layerState_ == LayerState::kKept) {
+    MoveTo(x, y);
+    return;
+  }
+  device_.MakeErase();
+  RasterDC::LineTo(x, y);
+}
+
+void RasterDevice::Context::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
+  if (device_.layerState_ == LayerState::kKept) {
+    return;
+  }
+  device_.MakeErase();
+  RasterDC::SetPixel(x, y, colour);
+}
+
+void RasterDevice::SetClip(const RECT& rect) {
+  assert(!painting_);
+  if (!painting_) {
+    clip_.Clear();
+    clip_.Add(rect);
+  }
+}
+
+void RasterDevice::SetClip(const ClipRegion& clip) {
+  assert(!painting_);
+  if (!painting_) {
+    clip_ = clip;
+  }
+}
+
+void RasterDevice::EraseClip(COLORREF colour) {
+  assert(!painting_);
+  if (painting_) {
+    return;
+  }
+  MakeErase();
+  erasePending_ = true;
+  eraseRects_ = clip_;
+  eraseColour_ = colour;
+}
+
+void RasterDevice::MakeErase() {
+  if (!erasePending_) {
+    return;
+  }
+  erasePending_ = false;
+  for (const RECT& rect : eraseRects_.rects()) {
+    bitmap_.Fill(rect, eraseColour_);
+  }
+}
+
+CDC* RasterDevice::BeginPaint() {
+  if (painting_ || TakePaintContextFailure()) {
+    return nullptr;
+  }
+  dc_.Reset();
+  painting_ = true;
+  layerState_ = LayerState::kNone;
+  return &dc_;
+}
+
+bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
+  if (!painting_ || layerState_ != LayerState::kNone) {
+    return false;  // one layer per paint
+  }
+  layerState_ = LayerState::kClosed;
+  if (!erasePending_ || !(eraseRects_ == clip_)) {
+    // The paint has drawn already, or does not start from an erased clip: no layer.
+    layerValid_ = false;
+    bitmap_.DropPicture();
+    return false;
+  }
+  erasePending_ = false;
+  const auto* const bytes = static_cast<const unsigned char*>(inputs);
+  const bool sameGround = groundValid_ && groundClip_ == clip_ && groundColour_ == eraseColour_;
+  if (sameGround && layerValid_ && bitmap_.keepingPicture() && size == layerInputs_.size() &&
+      (size == 0 || std::memcmp(layerInputs_.data(), bytes, size) == 0)) {
+    bitmap_.PutPictureBack(clip_.rects());
+    layerState_ = LayerState::kKept;
+    ++layersKept_;
+    return true;
+  }
+  bitmap_.DropPicture();
+  layerValid_ = false;
+  // The erase: where the image may hold something else, which with the same ground is only
+  // where it was drawn since.
+  for (const RECT& rect : clip_.rects()) {
+    if (sameGround) {
+      bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.Fill(run, eraseColour_); });
+    } else {
+      bitmap_.Fill(rect, eraseColour_);
+    }
+  }
+  bitmap_.ClearDrawn();
+  groundValid_ = true;
+  groundClip_ = clip_;
+  groundColour_ = eraseColour_;
+  layerInputs_.assign(bytes, bytes + size);
+  layerState_ = LayerState::kDrawing;
+  return false;
+}
+
+void RasterDevice::EndLayer() {
+  if (layerState_ == LayerState::kKept) {
+    dc_.SelectObject(layerEndPen_);
+    dc_.MoveTo(layerEndX_, layerEndY_);
+    layerState_ = LayerState::kClosed;
+    return;
+  }
+  if (layerState_ != LayerState::kDrawing) {
+    return;
+  }
+  store_.Resize(bitmap_.width(), bitmap_.height());
+  bitmap_.KeepPicture(store_);
+  layerEndPen_ = dc_.selectedPen();
+  layerEndX_ = dc_.currentX();
+  layerEndY_ = dc_.currentY();
+  layerValid_ = bitmap_.keepingPicture();
+  layerState_ = LayerState::kClosed;
+}
+
+void RasterDevice::EndPaint() {
+  if (!painting_) {
+    return;
+  }
+  if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kKept) {
+    EndLayer();  // a layer left open is not kept
+    layerValid_ = false;
+    bitmap_.DropPicture();
+  }
+  MakeErase();
+  // The paint's pens die with it; the context must not keep pointing at one.
+  dc_.Reset();
+  painting_ = false;
+  layerState_ = LayerState::kNone;
+}

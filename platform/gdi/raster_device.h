@@ -1,0 +1,103 @@
+// The paint device of the software raster surface: a paint context into a Bitmap, clipped, and
+// the cached picture of a paint's layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/clip_region.h"
+#include "platform/gdi/faultable_paint_device.h"
+#include "platform/gdi/raster_dc.h"
+
+// Paints into a Bitmap through a RasterDC clipped to the device's clip.
+//
+// Erase: EraseClip asks for the clip to be filled before the next paint draws. The fill is made
+// at that paint's first drawing operation, at its end, or at FinishPaint or Settle, whichever
+// comes first.
+//
+// Layer: the first CDC::BeginLayer of a paint, before the paint has drawn, on a clip that the
+// pending erase covers exactly, opens the paint's layer; the first EndLayer closes it. When the
+// layer closes, the image keeps its picture (Bitmap::KeepPicture, into a second bitmap). When
+// the next paint opens its layer with the same clip, erase colour and inputs bytes, the device
+// puts that picture back, which undoes only what was written since, skips the erase and returns
+// true; operations the caller still makes in the layer draw nothing, and EndLayer sets the pen
+// and position the last layer ended with. Otherwise the erase fills only the tiles drawn since
+// the last erase of the same clip and colour, and the layer draws as usual. Either way the
+// pixels are those of erasing and drawing everything. A paint that ends with its layer open
+// has every operation after BeginLayer in its layer.
+class RasterDevice final : public FaultablePaintDevice {
+ public:
+  // The store of the kept picture is made here, the size of bitmap, and inputs of up to 16 KB
+  // have room reserved: paints allocate nothing unless the bitmap changes size.
+  explicit RasterDevice(Bitmap& bitmap);
+
+  Bitmap& bitmap() { return bitmap_; }
+  const ClipRegion& clip() const { return clip_; }
+  // Set the clip; not during a paint (ignored then, and an assertion in debug builds).
+  void SetClip(const RECT& rect);
+  void SetClip(const ClipRegion& clip);
+  // Asks for the clip to be filled with colour before the next paint draws (see above); not
+  // during a paint.
+  void EraseClip(COLORREF colour);
+  // Ends a paint whose context may never have been opened: makes a pending erase.
+  void FinishPaint() { MakeErase(); }
+  // Makes a pending erase, for a reader of the image before a paint has drawn. What a layer
+  // being drawn holds reaches the image when the layer closes.
+  void Settle() { MakeErase(); }
+
+  CDC* BeginPaint() override;
+  void EndPaint() override;
+  bool painting() const { return painting_; }
+  const RasterDC& dc() const { return dc_; }
+  // Layers found unchanged and put back, since the device was made (for tests and benchmarks).
+  std::uint64_t layersKept() const { return layersKept_; }
+
+ private:
+  enum class LayerState { kNone, kDrawing, kKept, kClosed };
+
+  // The device's context: a RasterDC that makes the pending erase before it draws and runs the
+  // layer.
+  class Context final : public RasterDC {
+   public:
+    explicit Context(RasterDevice& device)
+        : RasterDC(device.bitmap_, device.clip_), device_(device) {}
+    void LineTo(std::int32_t x, std::int32_t y) override;
+    void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
+    bool BeginLayer(const void* inputs, std::size_t size) override {
+      return device_.BeginLayer(inputs, size);
+    }
+    void EndLayer() override { device_.EndLayer(); }
+
+   private:
+    RasterDevice& device_;
+  };
+
+  bool BeginLayer(const void* inputs, std::size_t size);
+  void EndLayer();
+  void MakeErase();
+
+  Bitmap& bitmap_;
+  ClipRegion clip_;
+  Context dc_;
+  bool painting_ = false;
+
+  bool erasePending_ = false;
+  ClipRegion eraseRects_;
+  COLORREF eraseColour_ = 0;
+
+  LayerState layerState_ = LayerState::kNone;  // in the paint under way
+  // Tiles not drawn since the last ClearDrawn hold groundColour_ inside groundClip_, when
+  // groundValid_.
+  bool groundValid_ = false;
+  ClipRegion groundClip_;
+  COLORREF groundColour_ = 0;
+  Bitmap store_;  // the kept picture of the last layer (valid while the image keeps it)
+  bool layerValid_ = false;
+  std::vector<unsigned char> layerInputs_;
+  const CPen* layerEndPen_ = nullptr;  // the context as the last layer left it
+  std::int32_t layerEndX_ = 0;
+  std::int32_t layerEndY_ = 0;
+  std::uint64_t layersKept_ = 0;
+};
