@@ -33,15 +33,15 @@ ShownWaves ReadShownWaves(const ButtonStates& dialog) {
 }
 
 void Sweep(CDC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHistory& history) {
-  std::int32_t x = SWEEP_LEFT;
+  std::int32_t x = kSweepLeft;
   std::int32_t i = history.head;
   do {
-    const std::int32_t j = (i - 1) & TRACE_MASK;
+    const std::int32_t j = (i - 1) & kTraceMask;
     const auto newer = static_cast<std::size_t>(i);
     const auto older = static_cast<std::size_t>(j);
     for (std::size_t k = 0; k < kWaveCount; ++k) {
       const TracePoint& p = history.rings[k][newer];
-      dc.SetPixel(p.x, p.y, LOCUS_COLOUR);
+      dc.SetPixel(p.x, p.y, kLocusColour);
     }
     for (std::size_t k = 0; k < kWaveCount; ++k) {
       if (!shown[k]) {
@@ -53,11 +53,11 @@ void Sweep(CDC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHist
         continue;
       }
       dc.MoveTo(x, ring[newer].y);
-      dc.LineTo(x + SWEEP_STEP, ring[older].y);
+      dc.LineTo(x + kSweepStep, ring[older].y);
     }
-    x += SWEEP_STEP;
+    x += kSweepStep;
     i = j;
-  } while (x < SWEEP_BOUND);
+  } while (x < kSweepBound);
 }
 
 std::array<std::int32_t, 4> PenInputs(const CPen& pen) {
@@ -139,6 +139,6 @@ void DrawPhasorDiagram(CDC& dc, const PenSet& pens, const FramePhasors& frame) {
   // Projections of the tips to the sweep's left edge.
   for (const TracePoint& tip : {uf, ur, us, ub, u}) {
     MoveTo(dc, tip);
-    dc.LineTo(SWEEP_LEFT, tip.y);
+    dc.LineTo(kSweepLeft, tip.y);
   }
 }

@@ -11,10 +11,10 @@
 #include "model/frame_phasors.h"
 #include "platform/gdi/gdi.h"
 
-inline constexpr std::int32_t SWEEP_LEFT = 350;   // x of the newest stored point
-inline constexpr std::int32_t SWEEP_STEP = 2;     // pixels between neighbouring points
-inline constexpr std::int32_t SWEEP_BOUND = 604;  // the pass visits x while x < 604
-inline constexpr COLORREF LOCUS_COLOUR = RGB(0, 0, 0);
+inline constexpr std::int32_t kSweepLeft = 350;   // x of the newest stored point
+inline constexpr std::int32_t kSweepStep = 2;     // pixels between neighbouring points
+inline constexpr std::int32_t kSweepBound = 604;  // the pass visits x while x < 604
+inline constexpr COLORREF kLocusColour = RGB(0, 0, 0);
 
 // Marks the stored tips of all five waves as black pixels and draws the sweep curve of every
 // wave whose check box is ticked, newest point at x = 350, older ones to the right.

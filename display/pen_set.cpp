@@ -16,13 +16,13 @@ std::array<CPen*, kPenCount> CreationOrder(PenSet& pens) {
 }
 
 constexpr std::array<PenSpec, kPenCount> kPenSpecs{{
-    {PS_SOLID, WAVE_PEN_WIDTH, kWaveColours[0]},
-    {PS_SOLID, WAVE_PEN_WIDTH, kWaveColours[1]},
-    {PS_SOLID, WAVE_PEN_WIDTH, kWaveColours[2]},
-    {PS_SOLID, WAVE_PEN_WIDTH, kWaveColours[3]},
-    {PS_SOLID, WAVE_PEN_WIDTH, kWaveColours[4]},
-    {PS_DOT, 1, CONSTRUCTION_COLOUR},
-    {PS_SOLID, 1, AXIS_COLOUR},
+    {PS_SOLID, kWavePenWidth, kWaveColours[0]},
+    {PS_SOLID, kWavePenWidth, kWaveColours[1]},
+    {PS_SOLID, kWavePenWidth, kWaveColours[2]},
+    {PS_SOLID, kWavePenWidth, kWaveColours[3]},
+    {PS_SOLID, kWavePenWidth, kWaveColours[4]},
+    {PS_DOT, 1, kConstructionColour},
+    {PS_SOLID, 1, kAxisColour},
 }};
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "display/wave_kind.h"
 #include "platform/gdi/gdi.h"
 
-inline constexpr COLORREF CONSTRUCTION_COLOUR = RGB(120, 120, 120);
-inline constexpr COLORREF AXIS_COLOUR = RGB(255, 255, 255);
-inline constexpr int WAVE_PEN_WIDTH = 2;
+inline constexpr COLORREF kConstructionColour = RGB(120, 120, 120);
+inline constexpr COLORREF kAxisColour = RGB(255, 255, 255);
+inline constexpr int kWavePenWidth = 2;
 
 struct PenSet {
   std::array<CPen, kWaveCount> wavePens;  // WaveKind order, solid, 2 pixels

@@ -24,7 +24,7 @@ void RecordFrame(TraceHistory& history, const FramePhasors& frame) {
   if ((n & (STORE_INTERVAL - 1u)) != 0u) {
     return;
   }
-  history.head = (history.head + 1) & TRACE_MASK;
+  history.head = (history.head + 1) & kTraceMask;
   const auto at = static_cast<std::size_t>(history.head);
   auto ring = [&](WaveKind kind) -> TracePoint& {
     return history.rings[static_cast<std::size_t>(kind)][at];

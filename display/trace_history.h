@@ -19,7 +19,7 @@ inline constexpr TracePoint DiagramCentre{200, 200};
 
 inline constexpr std::int32_t TRACE_LENGTH = 128;   // entries per ring; a power of two
 inline constexpr std::uint32_t STORE_INTERVAL = 8;  // one frame in eight stores
-inline constexpr std::int32_t TRACE_MASK = TRACE_LENGTH - 1;
+inline constexpr std::int32_t kTraceMask = TRACE_LENGTH - 1;
 
 struct TraceHistory {
   // Per wave, in WaveKind order; entries never written hold (0, 0), which the sweep treats as

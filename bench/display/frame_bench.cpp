@@ -36,14 +36,14 @@ void TimerFrames(benchmark::State& state, Device& device, float incident, float 
   for (auto _ : state) {
     AdvancePhases(model);
     device.SetClip({0, 0, 600, 400});
-    device.EraseClip(DIALOG_BACKGROUND);
+    device.EraseClip(kDialogBackground);
     PaintFrame(device, model, history, buttons);
   }
 }
 
 void Raster(benchmark::State& state, float incident, float reflected) {
   // Made with the dialog background, as the window's back buffer is.
-  Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
+  Bitmap bitmap(626, 556, kDialogBackground);
   RasterDevice device(bitmap);
   const std::uint64_t keptBefore = device.layersKept();
   TimerFrames(state, device, incident, reflected);

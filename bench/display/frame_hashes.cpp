@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       {false, 1e9f}, {false, 1e12f}, {false, 3e38f}};
   int set = 0;
   for (const Amplitudes& a : sets) {
-    Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
+    Bitmap bitmap(626, 556, kDialogBackground);
     RasterDevice device(bitmap);
     WaveModel model;
     if (!a.defaults) {
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       } else {
         AdvancePhases(model);
         device.SetClip({0, 0, 600, 400});
-        device.EraseClip(DIALOG_BACKGROUND);
+        device.EraseClip(kDialogBackground);
       }
       if (PaintFrame(device, model, history, buttons) != FrameResult::Drawn) {
         std::fprintf(stderr, "set %d frame %d: the paint failed\n", set, n);

@@ -69,7 +69,7 @@ FrameWork MakeFrameWork() {
 
 template <typename Device>
 void DrawFrame(Device& device, const FrameWork& w) {
-  device.EraseClip(DIALOG_BACKGROUND);
+  device.EraseClip(kDialogBackground);
   CDC* dc = device.BeginPaint();
   std::array<CPen, 7> pens;
   for (std::size_t p = 0; p < pens.size(); ++p) {
@@ -144,7 +144,7 @@ void BM_RasterErase(benchmark::State& state) {
   RasterDevice device(bitmap);
   device.SetClip(kArea);
   for (auto _ : state) {
-    device.EraseClip(DIALOG_BACKGROUND);
+    device.EraseClip(kDialogBackground);
     benchmark::DoNotOptimize(bitmap.data());
     benchmark::ClobberMemory();
   }
@@ -192,7 +192,7 @@ void BM_QPainterErase(benchmark::State& state) {
   QPainterDevice device(image);
   device.SetClip(kArea);
   for (auto _ : state) {
-    device.EraseClip(DIALOG_BACKGROUND);
+    device.EraseClip(kDialogBackground);
     benchmark::ClobberMemory();
   }
 }

@@ -25,7 +25,7 @@ class AllBoxesTicked final : public ButtonStates {
 
 int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 20000L;
-  Bitmap bitmap(626, 556, DIALOG_BACKGROUND);
+  Bitmap bitmap(626, 556, kDialogBackground);
   RasterDevice device(bitmap);
   WaveModel model;
   model.UpdateReversalThreshold();
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames; ++i) {
       AdvancePhases(model);
       device.SetClip({0, 0, 600, 400});
-      device.EraseClip(DIALOG_BACKGROUND);
+      device.EraseClip(kDialogBackground);
       PaintFrame(device, model, history, buttons);
     }
     const std::chrono::duration<double, std::micro> spent =

@@ -117,4 +117,4 @@ class PaintDevice {
 
 // The background colour of a dialog's client area; the window layer paints its dialogs with it
 // and erases with it before a paint.
-inline constexpr COLORREF DIALOG_BACKGROUND = RGB(240, 240, 240);
+inline constexpr COLORREF kDialogBackground = RGB(240, 240, 240);

@@ -15,8 +15,8 @@ struct RoleColour {
 }  // namespace
 
 QPalette DialogPalette() {
-  const QColor window(GetRValue(DIALOG_BACKGROUND), GetGValue(DIALOG_BACKGROUND),
-                      GetBValue(DIALOG_BACKGROUND));
+  const QColor window(GetRValue(kDialogBackground), GetGValue(kDialogBackground),
+                      GetBValue(kDialogBackground));
   const QColor text(0, 0, 0);
   const QColor disabledText(120, 120, 120);  // 4.5:1 on the background
   const QColor white(255, 255, 255);

@@ -86,7 +86,7 @@ DialogWindow::DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTem
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       owner_(owner),
       bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
-              DIALOG_BACKGROUND),
+              kDialogBackground),
       device_(bitmap_),
       image_(reinterpret_cast<uchar*>(bitmap_.data()), bitmap_.width(), bitmap_.height(),
              static_cast<qsizetype>(bitmap_.strideBytes()), QImage::Format_RGB32) {
@@ -198,7 +198,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
     clip_.Add(ToRect(r));
   }
   device_.SetClip(clip_);
-  device_.EraseClip(DIALOG_BACKGROUND);
+  device_.EraseClip(kDialogBackground);
   clip_.Clear();
   for (const QRect& r : region) {
     clip_.Add(ToRect(r));

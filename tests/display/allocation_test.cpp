@@ -36,7 +36,7 @@ long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames)
   for (long frame = 1; frame < frames; ++frame) {
     AdvancePhases(model);
     device.SetClip({0, 0, 600, 400});
-    device.EraseClip(DIALOG_BACKGROUND);
+    device.EraseClip(kDialogBackground);
     PaintFrame(device, model, history, buttons);
     if (frame % 4096 == 0) {
       buttons.Set(IDC_DIRECTION, (frame / 4096) % 2 == 1);  // let the rule arm and fire too

@@ -37,7 +37,7 @@ class Animation {
   void TimerFrame() {
     AdvancePhases(model);
     device_.SetClip(kRedrawRect);
-    device_.EraseClip(DIALOG_BACKGROUND);
+    device_.EraseClip(kDialogBackground);
     Paint();
   }
   void Paint() {

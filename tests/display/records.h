@@ -12,8 +12,8 @@
 inline PenAttributes WavePen(WaveKind k) {
   return {PS_SOLID, 2, kWaveColours[static_cast<std::size_t>(k)]};
 }
-inline const PenAttributes kAxisPen{PS_SOLID, 1, AXIS_COLOUR};
-inline const PenAttributes kConstructionPen{PS_DOT, 1, CONSTRUCTION_COLOUR};
+inline const PenAttributes kAxisPen{PS_SOLID, 1, kAxisColour};
+inline const PenAttributes kConstructionPen{PS_DOT, 1, kConstructionColour};
 inline const PenAttributes kNoPen{};
 
 inline GdiRecord Select(PenAttributes pen) {

@@ -62,7 +62,7 @@ TEST(Soak, ExtremeParametersKeepTheHistoryExact) {
       if (frame > 0) {
         AdvancePhases(model);
         device.SetClip({0, 0, 600, 400});
-        device.EraseClip(DIALOG_BACKGROUND);
+        device.EraseClip(kDialogBackground);
       }
       buttons.Set(IDC_DIRECTION, (frame / 500) % 2 == 1);
       WaveModel shadow = model;  // the same frame computed beside the paint

@@ -43,7 +43,7 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ(80.0f, r.options.reflectedAmplitude);
   EXPECT_EQ(0.14f, r.options.antinodeDistance);
   EXPECT_EQ(1u, r.options.frames);
-  EXPECT_EQ(DIALOG_BACKGROUND, r.options.background);
+  EXPECT_EQ(kDialogBackground, r.options.background);
   EXPECT_FALSE(r.options.direction.Contains(1));
   EXPECT_EQ("-", r.options.csvPath);
   EXPECT_TRUE(r.options.spaceCheck);

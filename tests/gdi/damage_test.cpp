@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kBackground = DIALOG_BACKGROUND;
+constexpr COLORREF kBackground = kDialogBackground;
 
 // A random mix of everything that writes pixels, on an image whose sides are not whole tiles.
 class DamageTest : public ::testing::Test {

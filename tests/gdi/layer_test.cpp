@@ -33,7 +33,7 @@ enum class LayerUse {
 
 class Painter {
  public:
-  Painter() : bitmap_(kWidth, kHeight, DIALOG_BACKGROUND), device_(bitmap_) {}
+  Painter() : bitmap_(kWidth, kHeight, kDialogBackground), device_(bitmap_) {}
 
   void Paint(const std::vector<RECT>& clip, bool erase, COLORREF eraseColour, bool failContext,
              const std::vector<Op>& ops, LayerUse use, std::size_t layerOps) {
@@ -130,7 +130,7 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   }
   std::size_t layerOps = 30;
   std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
-  COLORREF colour = DIALOG_BACKGROUND;
+  COLORREF colour = kDialogBackground;
 
   for (int frame = 0; frame < 3000; ++frame) {
     const unsigned change = random() % 16;
@@ -150,7 +150,7 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
       clip = random() % 2 == 0 ? std::vector<RECT>{{0, 0, kWidth, kHeight}}
                                : std::vector<RECT>{{5, 3, 60, 50}, {40, 30, 200, 200}};
     } else if (change == 10) {
-      colour = random() % 2 == 0 ? DIALOG_BACKGROUND : RGB(30, 40, 50);
+      colour = random() % 2 == 0 ? kDialogBackground : RGB(30, 40, 50);
     } else if (change == 11) {
       // A write outside any paint, to both.
       const std::int32_t x = coordinate(kWidth);
@@ -194,7 +194,7 @@ TEST(Layer, AKeptLayerLeavesThePenAndPositionOfADrawnOne) {
   painter.device_.SetClip({0, 0, kWidth, kHeight});
   const std::int32_t inputs[] = {4, 5, 6};
   for (int frame = 0; frame < 2; ++frame) {
-    painter.device_.EraseClip(DIALOG_BACKGROUND);
+    painter.device_.EraseClip(kDialogBackground);
     CDC* dc = painter.device_.BeginPaint();
     ASSERT_NE(dc, nullptr);
     CPen a, b;

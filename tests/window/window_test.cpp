@@ -393,7 +393,7 @@ TEST_F(WindowLayerTest, PaintsRedrawOnlyTheInvalidatedRegion) {
     EXPECT_EQ(image.Colour(299, 243), RGB(10, 20, 30));
     // Controls are not part of the dialog's own paint.
     const QRect button = Item(d, kPressId)->geometry();
-    EXPECT_EQ(image.Colour(button.center().x(), button.center().y()), DIALOG_BACKGROUND);
+    EXPECT_EQ(image.Colour(button.center().x(), button.center().y()), kDialogBackground);
 
     const RECT rect{10, 10, 50, 40};
     t.paintColour = RGB(200, 0, 0);
@@ -401,7 +401,7 @@ TEST_F(WindowLayerTest, PaintsRedrawOnlyTheInvalidatedRegion) {
     d.InvalidateRect(&rect, TRUE);  // two requests, one paint
     Pump(50);
     EXPECT_EQ(t.log.paints, 2);
-    EXPECT_EQ(t.log.probeAtPaintStart, DIALOG_BACKGROUND);  // erased before the handler ran
+    EXPECT_EQ(t.log.probeAtPaintStart, kDialogBackground);  // erased before the handler ran
     EXPECT_EQ(image.Colour(10, 10), RGB(200, 0, 0));
     EXPECT_EQ(image.Colour(49, 39), RGB(200, 0, 0));
     EXPECT_EQ(image.Colour(50, 39), RGB(10, 20, 30));
@@ -501,7 +501,7 @@ TEST_F(WindowLayerTest, AFailedPaintContextEndsThePaintAndTheRegionCountsAsPaint
     d.InvalidateRect(&rect, TRUE);
     Pump(100);
     EXPECT_EQ(t.log.paints, paints + 1);  // one paint, and no repeat of it
-    EXPECT_EQ(d.GetBackBuffer()->Colour(20, 20), DIALOG_BACKGROUND);
+    EXPECT_EQ(d.GetBackBuffer()->Colour(20, 20), kDialogBackground);
     d.InvalidateRect(&rect, TRUE);
     Pump(50);
     EXPECT_EQ(t.log.paints, paints + 2);

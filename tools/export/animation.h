@@ -34,7 +34,7 @@ struct AnimationSetup {
   float reflectedAmplitude = WaveModel{}.reflectedAmplitude;
   float antinodeDistance = WaveModel{}.antinodeDistance;
   std::array<bool, kWaveCount> waveShown{true, true, true, true, true};
-  COLORREF background = DIALOG_BACKGROUND;
+  COLORREF background = kDialogBackground;
   bool drawing = true;  // false: only the model runs (the data needs no pictures)
 };
 

@@ -39,9 +39,9 @@ std::vector<COLORREF> PictureColours(COLORREF background) {
   for (COLORREF c : kWaveColours) {
     add(c);
   }
-  add(CONSTRUCTION_COLOUR);
-  add(AXIS_COLOUR);
-  add(LOCUS_COLOUR);
+  add(kConstructionColour);
+  add(kAxisColour);
+  add(kLocusColour);
   return colours;
 }
 

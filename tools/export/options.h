@@ -30,7 +30,7 @@ struct Options {
   std::uint64_t frames = 1;
   FrameRanges direction;
   std::array<bool, kWaveCount> waveShown{true, true, true, true, true};  // WaveKind order
-  COLORREF background = DIALOG_BACKGROUND;
+  COLORREF background = kDialogBackground;
 
   std::string pngPath;  // empty: not written
   std::string gifPath;

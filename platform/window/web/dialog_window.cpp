@@ -245,7 +245,7 @@ const WebHostHooks& GetWebHostHooks() {
 DialogWindow::DialogWindow(CWnd& owner, const DialogTemplate& dialogTemplate)
     : owner_(owner),
       bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
-              DIALOG_BACKGROUND),
+              kDialogBackground),
       device_(bitmap_),
       rgba_(static_cast<std::size_t>(bitmap_.width()) * static_cast<std::size_t>(bitmap_.height())),
       blockColumns_((bitmap_.width() + kBlockWidth - 1) / kBlockWidth),
@@ -296,7 +296,7 @@ void DialogWindow::PaintPending() {
     clip_.Add(r);
   }
   device_.SetClip(clip_);
-  device_.EraseClip(DIALOG_BACKGROUND);
+  device_.EraseClip(kDialogBackground);
   clip_.Clear();
   for (const RECT& r : painting_) {
     clip_.Add(r);
