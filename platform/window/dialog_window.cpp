@@ -214,7 +214,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
 }
 
 bool DialogWindow::CopyIntoBackingStore(const QRegion& region, const QRegion& requested) {
-  // Measured under Xvfb (docs/performance-drawing.md): opening a painter and drawing the changed
+  // Measured under Xvfb (docs/performance.md): opening a painter and drawing the changed
   // tiles costs about 0.3 % of a core more at 40 frames per second than copying them into Qt's
   // backing store word for word. So when this paint goes to a 32-bit image in our layout at
   // scale 1 without an offset (the backing store, in the usual case), the tiles are copied.
