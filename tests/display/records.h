@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "display/pen_set.h"
-#include "platform/gdi/recording.h"
+#include "tests/support/recording.h"
 
 inline PenAttributes WavePen(WaveKind k) {
   return {PS_SOLID, 2, kWaveColours[static_cast<std::size_t>(k)]};

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/gdi/recording.h"
+#include "tests/support/recording.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The recording paint device.
-#include "platform/gdi/recording.h"
+#include "tests/support/recording.h"
 
 #include <ostream>
 #include <string>
