@@ -9,9 +9,7 @@
 #include "tools/export/quote.h"
 
 namespace feeder_export {
-namespace {
 
-// A frame number written with decimal digits only: no sign, no spaces, at most 64 bits.
 std::optional<std::uint64_t> ParseDigits(std::string_view text) {
   if (text.empty() ||
       !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -24,6 +22,8 @@ std::optional<std::uint64_t> ParseDigits(std::string_view text) {
   }
   return value;
 }
+
+namespace {
 
 std::string Quoted(std::string_view text) {
   return Quote(text);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace feeder_export {
+
+// A whole number written with decimal digits only: no sign, no spaces, at most 64 bits.
+std::optional<std::uint64_t> ParseDigits(std::string_view text);
 
 // The frames at which the direction box is ticked: a union of inclusive ranges of frame
 // numbers, kept sorted and merged so that a lookup is a binary search.

@@ -29,20 +29,6 @@ std::string Quoted(std::string_view text) {
   return Quote(text);
 }
 
-// A whole number written with decimal digits only: no sign, no spaces.
-std::optional<std::uint64_t> ParseDigits(std::string_view text) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;  // too large for 64 bits
-  }
-  return value;
-}
-
 // The rules of the values. Each reads `text` into `out` and returns an empty string, or returns
 // what is wrong without the option's name (the parser puts it in front) and leaves `out`.
 
