@@ -137,25 +137,35 @@ void Bitmap::DropPicture() {
     return;
   }
   store_ = nullptr;
-  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
+  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * (kStored | kChanged)); });
 }
 
 void Bitmap::PutPictureBack(std::span<const RECT> rects) {
   if (store_ == nullptr) {
     return;
   }
+  // Only changed tiles are put back: one that is not may hold a picture the store never saw.
   const auto putBack = [&](const RECT& run) {
-    MarkTiles(static_cast<std::size_t>(run.left / kTileWidth),
-              static_cast<std::size_t>(run.top / kTileHeight),
-              static_cast<std::size_t>((run.right - 1) / kTileWidth + 1),
-              static_cast<std::size_t>((run.bottom - 1) / kTileHeight + 1));
+    std::uint8_t* const p =
+        tiles_.data() + static_cast<std::size_t>(run.top / kTileHeight) * tileColumns_;
+    for (std::int32_t tx = run.left / kTileWidth; tx <= (run.right - 1) / kTileWidth; ++tx) {
+      p[tx] = static_cast<std::uint8_t>(p[tx] | kUnsent | kDrawn);
+    }
     CopyPixels(*store_, *this, run);
   };
   for (const RECT& rect : rects) {
-    ForEachRun(rect, kStored, putBack);
+    ForEachRun(rect, kChanged, 0, putBack);
   }
-  // The kept picture goes on from here: what is stored is again what the image holds.
-  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kStored); });
+  // A tile wholly inside a rectangle again holds what is stored. One changed elsewhere holds
+  // the picture from here on as it is now, so its stored copy is out of date.
+  for (const RECT& rect : rects) {
+    ClearInWholeTiles(rect, kChanged);
+  }
+  static_assert(kChanged == kStored << 1);
+  ForEachEight(tiles_, [](std::uint64_t& eight) {
+    const std::uint64_t changed = eight & (kEveryByte * kChanged);
+    eight &= ~(changed | (changed >> 1));
+  });
 }
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
@@ -186,7 +196,7 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
         if ((p[i] & kStored) == 0) {
           StoreTile(tileLeft + i, ty);
         }
-        p[i] = kUnsent | kDrawn | kStored;
+        p[i] = kUnsent | kDrawn | kStored | kChanged;
       }
     }
     return;
@@ -197,6 +207,37 @@ void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t ti
       p[count - 1] = kUnsent | kDrawn;
     } else {
       std::memset(p, kUnsent | kDrawn, count);
+    }
+  }
+}
+
+void Bitmap::ClearInWholeTiles(const RECT& rect, std::uint8_t flags) {
+  TileSpan span{};
+  if (!SpanOf(rect, span)) {
+    return;
+  }
+  const std::int32_t tileLeft = (span.left + kTileWidth - 1) / kTileWidth;
+  const std::int32_t tileTop = (span.top + kTileHeight - 1) / kTileHeight;
+  const std::int32_t tileRight = span.right == width_ ? span.tileRight : span.right / kTileWidth;
+  const std::int32_t tileBottom =
+      span.bottom == height_ ? span.tileBottom : span.bottom / kTileHeight;
+  if (tileLeft >= tileRight) {
+    return;
+  }
+  const auto count = static_cast<std::size_t>(tileRight - tileLeft);
+  const std::uint64_t keep = ~(kEveryByte * flags);
+  std::uint8_t* row = tiles_.data() + static_cast<std::size_t>(tileTop) * tileColumns_ +
+                      static_cast<std::size_t>(tileLeft);
+  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty, row += tileColumns_) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, row + i, 8);
+      eight &= keep;
+      std::memcpy(row + i, &eight, 8);
+    }
+    for (; i < count; ++i) {
+      row[i] = static_cast<std::uint8_t>(row[i] & ~flags);
     }
   }
 }

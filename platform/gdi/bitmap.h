@@ -28,12 +28,13 @@ constexpr COLORREF ColourFromPixel(std::uint32_t p) {
 //  - unsent: changed since TakeUnsent last handed the tile out to whoever keeps a copy;
 //  - drawn: changed since the last ClearDrawn;
 //  - while the image keeps a picture (KeepPicture), the tile's pixels are first copied into the
-//    store, once per tile, so that PutPictureBack can undo every write since.
+//    store, once per tile for as long as the picture is kept, so that PutPictureBack can undo
+//    every write since.
 // A write through the non-const data() cannot be followed: asking for it marks everything.
 class Bitmap {
  public:
-  static constexpr std::int32_t kTileWidth = 16;
-  static constexpr std::int32_t kTileHeight = 4;
+  static constexpr std::int32_t kTileWidth = 32;
+  static constexpr std::int32_t kTileHeight = 8;
 
   Bitmap() = default;
   Bitmap(std::int32_t width, std::int32_t height, COLORREF fill = RGB(0, 0, 0));
@@ -81,7 +82,7 @@ class Bitmap {
   // every drawn tile (and a few others between them).
   template <typename F>
   void ForEachDrawn(const RECT& rect, F&& f) const {
-    ForEachRun(rect, kDrawn, f);
+    ForEachRun(rect, kDrawn, kRunGap, f);
   }
 
   // Keeps the picture as it is now: from here on, each tile is copied into store (an image of
@@ -109,7 +110,8 @@ class Bitmap {
  private:
   static constexpr std::uint8_t kUnsent = 1;
   static constexpr std::uint8_t kDrawn = 2;
-  static constexpr std::uint8_t kStored = 4;  // copied into store_ since KeepPicture
+  static constexpr std::uint8_t kStored = 4;   // store_ holds the kept picture of the tile
+  static constexpr std::uint8_t kChanged = 8;  // written since KeepPicture or PutPictureBack
 
   struct TileSpan {
     std::int32_t left, top, right, bottom;                  // pixels, cut to the image
@@ -124,10 +126,12 @@ class Bitmap {
   static void CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect);
   void StoreTile(std::size_t tileX, std::size_t tileY);
   // Calls f(RECT) for each run of tiles with flag in a row of tiles, cut to rect; a run may
-  // take in up to kRunGap tiles without it between two with it.
+  // take in up to gap tiles without it between two with it.
   static constexpr std::int32_t kRunGap = 1;
+  // Clears flags in each tile that lies wholly inside rect, cut to the image.
+  void ClearInWholeTiles(const RECT& rect, std::uint8_t flags);
   template <typename F>
-  void ForEachRun(const RECT& rect, std::uint8_t flag, F& f) const;
+  void ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F& f) const;
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
@@ -138,7 +142,7 @@ class Bitmap {
 };
 
 template <typename F>
-void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, F& f) const {
+void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F& f) const {
   TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
@@ -162,11 +166,11 @@ void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, F& f) const {
         ++tx;
         continue;
       }
-      // A run goes on over gaps of up to kRunGap tiles: a call per run costs more than
+      // A run goes on over gaps of up to `gap` tiles: a call per run costs more than
       // handing out a few tiles that did not change.
       const std::int32_t runStart = tx;
       std::int32_t runEnd = tx + 1;
-      for (tx = runEnd; tx < span.tileRight && tx <= runEnd + kRunGap; ++tx) {
+      for (tx = runEnd; tx < span.tileRight && tx <= runEnd + gap; ++tx) {
         if ((row[tx] & flag) != 0) {
           runEnd = tx + 1;
         }
@@ -190,18 +194,8 @@ void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
                 std::min((ty + 1) * kTileHeight, span.bottom)});
     }
   } else {
-    ForEachRun(rect, kUnsent, copy);
+    ForEachRun(rect, kUnsent, kRunGap, copy);
   }
   // Only the tiles wholly inside rect were handed out whole.
-  const std::int32_t tileLeft = (span.left + kTileWidth - 1) / kTileWidth;
-  const std::int32_t tileTop = (span.top + kTileHeight - 1) / kTileHeight;
-  const std::int32_t tileRight = span.right == width_ ? span.tileRight : span.right / kTileWidth;
-  const std::int32_t tileBottom =
-      span.bottom == height_ ? span.tileBottom : span.bottom / kTileHeight;
-  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty) {
-    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
-    for (std::int32_t tx = tileLeft; tx < tileRight; ++tx) {
-      row[tx] = static_cast<std::uint8_t>(row[tx] & ~kUnsent);
-    }
-  }
+  ClearInWholeTiles(rect, kUnsent);
 }
