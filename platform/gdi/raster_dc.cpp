@@ -231,9 +231,24 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
   return first > last ? kNone : StepRange{first, last};
 }
 
-// Paints the parts of line that lie inside each rectangle of clip (and the bitmap).
+// The column a strand's visible steps paint, when they are one whole column of the rows
+// [top, bottom): a y-major line whose steps there share one minor offset; -1 otherwise.
+std::int64_t WholeColumn(const Line& line, const StepRange& steps, std::int64_t minorOffset,
+                         std::int64_t top, std::int64_t bottom) {
+  if (line.xMajor || steps.first > steps.last || steps.last - steps.first + 1 != bottom - top) {
+    return -1;
+  }
+  const std::int64_t kFirst = MulAddDivMod(2 * steps.first, line.dm, line.n, 2 * line.n).q;
+  const std::int64_t kLast = MulAddDivMod(2 * steps.last, line.dm, line.n, 2 * line.n).q;
+  return kFirst == kLast ? line.b0 + minorOffset + line.sb * kFirst : -1;
+}
+
+// Paints the parts of line that lie inside each rectangle of clip (and the bitmap). A solid
+// strand that is a whole column of a rectangle goes to hold(x, top, bottom) instead;
+// beforePaint() comes before anything is painted.
+template <typename Hold, typename BeforePaint>
 void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const ClipRegion& clip,
-                  Bitmap& bitmap, std::uint32_t value) {
+                  Bitmap& bitmap, std::uint32_t value, Hold&& hold, BeforePaint&& beforePaint) {
   const std::int64_t width = bitmap.width();
   const std::int64_t height = bitmap.height();
   for (const RECT& rect : clip.rects()) {
@@ -244,9 +259,16 @@ void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const Clip
     if (left >= right || top >= bottom) {
       continue;
     }
-    const StepRange one = VisibleSteps(line, 0, left, top, right, bottom);
+    StepRange one = VisibleSteps(line, 0, left, top, right, bottom);
+    if (stroke != Stroke::kDotted) {
+      if (const std::int64_t x = WholeColumn(line, one, 0, top, bottom); x >= 0) {
+        hold(x, top, bottom);
+        one = StepRange{0, -1};
+      }
+    }
     if (stroke != Stroke::kWide) {
       if (one.first <= one.last) {
+        beforePaint();
         Paint(stroke, line, StateAt(line, one.first, s, width), 0, one.first, one.last, s, bitmap,
               value);
       }
@@ -254,7 +276,15 @@ void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const Clip
     }
     // The second pixel of each step is the same line moved one pixel across. Where both
     // strands are visible they are painted in one pass; each strand's own ends apart.
-    const StepRange two = VisibleSteps(line, 1, left, top, right, bottom);
+    StepRange two = VisibleSteps(line, 1, left, top, right, bottom);
+    if (const std::int64_t x = WholeColumn(line, two, 1, top, bottom); x >= 0) {
+      hold(x, top, bottom);
+      two = StepRange{0, -1};
+    }
+    if (one.first > one.last && two.first > two.last) {
+      continue;
+    }
+    beforePaint();
     const std::int64_t bothFirst = std::max(one.first, two.first);
     const std::int64_t bothLast = std::min(one.last, two.last);
     const auto single = [&](std::int64_t first, std::int64_t last, std::int64_t offset) {
@@ -278,6 +308,11 @@ void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const Clip
 }
 
 }  // namespace
+
+RasterDC::RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {
+  heldValues_.assign(static_cast<std::size_t>(bitmap.width()), 0);
+  heldXs_.reserve(heldValues_.size());
+}
 
 const CPen* RasterDC::SelectObject(const CPen* pen) {
   const CPen* previous = pen_;
@@ -345,12 +380,62 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
         boxTop >= std::max<std::int64_t>(rect.top, 0) &&
         boxRight < std::min<std::int64_t>(rect.right, width) &&
         boxBottom < std::min<std::int64_t>(rect.bottom, height)) {
+      FlushHeldColumnsIn(boxLeft, boxRight);
       Paint(stroke, line, StepState{y0 * width + x0, line.n, 0}, 0, 0, line.n - 1, s, bitmap_,
             value);
       return;
     }
   }
-  PaintClipped(stroke, line, s, clip_, bitmap_, value);
+  PaintClipped(
+      stroke, line, s, clip_, bitmap_, value,
+      [&](std::int64_t x, std::int64_t top, std::int64_t bottom) {
+        HoldColumn(x, top, bottom, value);
+      },
+      [&] { FlushHeldColumnsIn(boxLeft, boxRight); });
+}
+
+void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
+                          std::uint32_t value) {
+  const auto width = static_cast<std::size_t>(bitmap_.width());
+  if (!heldXs_.empty() && (top != heldTop_ || bottom != heldBottom_)) {
+    FlushHeldColumns();
+  }
+  if (heldValues_.size() != width) {  // a new bitmap size
+    heldValues_.assign(width, 0);
+    heldXs_.reserve(width);
+  }
+  const auto column = static_cast<std::int32_t>(x);
+  if (heldXs_.empty()) {
+    heldLeft_ = column;
+    heldRight_ = column;
+    heldTop_ = static_cast<std::int32_t>(top);
+    heldBottom_ = static_cast<std::int32_t>(bottom);
+  }
+  std::uint32_t& held = heldValues_[static_cast<std::size_t>(column)];
+  if (held == 0) {  // pixel values are never 0: their alpha is 0xFF
+    heldXs_.push_back(column);
+    heldLeft_ = std::min(heldLeft_, column);
+    heldRight_ = std::max(heldRight_, column);
+  }
+  held = value;
+}
+
+void RasterDC::FlushHeldColumns() {
+  if (heldXs_.empty()) {
+    return;
+  }
+  bitmap_.MarkDrawn(heldLeft_, heldTop_, heldRight_ + 1, heldBottom_);
+  const auto width = static_cast<std::size_t>(bitmap_.width());
+  std::uint32_t* row = bitmap_.pixelsForDrawing() + static_cast<std::size_t>(heldTop_) * width;
+  for (std::int32_t y = heldTop_; y < heldBottom_; ++y, row += width) {
+    for (const std::int32_t x : heldXs_) {
+      row[x] = heldValues_[static_cast<std::size_t>(x)];
+    }
+  }
+  for (const std::int32_t x : heldXs_) {
+    heldValues_[static_cast<std::size_t>(x)] = 0;
+  }
+  heldXs_.clear();
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
@@ -358,12 +443,14 @@ void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
   if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height() || !clip_.Contains(x, y)) {
     return;
   }
+  FlushHeldColumnsIn(x, x);
   bitmap.MarkDrawn(x, y, x + 1, y + 1);
   bitmap.pixelsForDrawing()[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width()) +
                             static_cast<std::size_t>(x)] = PixelFromColour(colour);
 }
 
 void RasterDC::Reset() {
+  FlushHeldColumns();
   pen_ = nullptr;
   x_ = 0;
   y_ = 0;

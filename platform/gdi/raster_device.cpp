@@ -122,6 +122,7 @@ void RasterDevice::EndLayer() {
   if (layerState_ != LayerState::kDrawing) {
     return;
   }
+  dc_.FlushHeldColumns();
   store_.Resize(bitmap_.width(), bitmap_.height());
   bitmap_.KeepPicture(store_);
   layerEndPen_ = dc_.selectedPen();

@@ -332,4 +332,106 @@ TEST(Line, FarEndpointsDrawTheirVisiblePart) {
             diagonal);
 }
 
+// Lines that cross a clip rectangle top to bottom in one column, mixed in one paint with pixels,
+// short and dotted lines and lines across them, under one to three clip rectangles: the picture
+// is that of the pixel rule applied operation by operation, in the order of drawing.
+TEST(Line, WholeColumnsMixedWithOtherDrawingKeepTheOrderOfDrawing) {
+  constexpr std::int32_t kWidth = 48;
+  constexpr std::int32_t kHeight = 30;
+  struct Op {
+    int kind;  // 0 .. 2: a line with that pen kind, 3: a pixel
+    Segment s;
+    COLORREF colour;
+  };
+  std::mt19937 random(20261219u);
+  const auto below = [&](std::int32_t n) {
+    return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(n));
+  };
+  const auto op = [&]() {
+    const COLORREF colour = RGB(static_cast<std::uint8_t>(below(256)), 7, 9);
+    const std::int32_t x = 20 + below(8);  // most operations meet the same few columns
+    switch (below(7)) {
+      case 0:
+      case 1:  // through every row, far beyond the image, one or two columns across
+        return Op{below(2), {x, kMin + below(1000), x + below(3), kMax - below(1000)}, colour};
+      case 2:  // a short line among them
+        return Op{below(3), {x, below(kHeight), x + below(5) - 2, below(kHeight)}, colour};
+      case 3:  // a line across them
+        return Op{below(3), {0, below(kHeight), kWidth, below(kHeight)}, colour};
+      case 4:  // a dotted line through every row: never held
+        return Op{2, {x, -5 - below(3), x, kHeight + 5}, colour};
+      case 5:  // through every row, one column further on the way down
+        return Op{below(2), {x, -below(20), x + 1, kHeight + below(20)}, colour};
+      default:
+        return Op{3, {x, below(kHeight), 0, 0}, colour};
+    }
+  };
+  const PenKind kinds[] = {PenKind::Solid1, PenKind::Solid2, PenKind::Dot};
+  for (int trial = 0; trial < 300; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    std::vector<Op> ops(12);
+    for (Op& o : ops) {
+      o = op();
+    }
+    ClipRegion region;
+    for (int r = 1 + below(3); r > 0; --r) {
+      const std::int32_t top = below(kHeight);
+      region.Add({below(kWidth / 2), trial % 2 == 0 ? 0 : top, kWidth - below(kWidth / 2),
+                  trial % 2 == 0 ? kHeight : top + 1 + below(kHeight - top)});
+    }
+
+    // One paint for everything.
+    Bitmap together(kWidth, kHeight, kBackground);
+    {
+      RasterDevice device(together);
+      device.SetClip(region);
+      CPen pens[3];
+      for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(device.CreatePen(pens[k], k == 2 ? PS_DOT : PS_SOLID, k == 1 ? 2 : 1, kInk));
+      }
+      CDC* dc = device.BeginPaint();
+      ASSERT_NE(dc, nullptr);
+      std::vector<CPen> coloured(ops.size());
+      for (std::size_t i = 0; i < ops.size(); ++i) {
+        const Op& o = ops[i];
+        if (o.kind == 3) {
+          dc->SetPixel(o.s.x0, o.s.y0, o.colour);
+          continue;
+        }
+        ASSERT_TRUE(device.CreatePen(coloured[i], o.kind == 2 ? PS_DOT : PS_SOLID,
+                                     o.kind == 1 ? 2 : 1, o.colour));
+        dc->SelectObject(&coloured[i]);
+        dc->MoveTo(o.s.x0, o.s.y0);
+        dc->LineTo(o.s.x1, o.s.y1);
+      }
+      device.EndPaint();
+      for (CPen& pen : coloured) {
+        device.DeleteObject(pen);
+      }
+      for (CPen& pen : pens) {
+        device.DeleteObject(pen);
+      }
+    }
+    // The pixel rule, operation by operation.
+    std::vector<COLORREF> expected(kWidth * kHeight, kBackground);
+    for (const Op& o : ops) {
+      const PixelSet pixels =
+          o.kind == 3 ? PixelSet{{o.s.x0, o.s.y0}} : Expected(kWidth, kHeight, o.s, kinds[o.kind]);
+      for (const auto& [x, y] : pixels) {
+        if (region.Contains(x, y)) {
+          expected[static_cast<std::size_t>(y * kWidth + x)] = o.colour;
+        }
+      }
+    }
+    int mismatches = 0;
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        mismatches +=
+            together.Colour(x, y) != expected[static_cast<std::size_t>(y * kWidth + x)] ? 1 : 0;
+      }
+    }
+    ASSERT_EQ(mismatches, 0);
+  }
+}
+
 }  // namespace
