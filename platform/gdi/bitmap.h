@@ -33,7 +33,7 @@ constexpr COLORREF ColourFromPixel(std::uint32_t p) {
 // A write through the non-const data() cannot be followed: asking for it marks everything.
 class Bitmap {
  public:
-  static constexpr std::int32_t kTileWidth = 32;
+  static constexpr std::int32_t kTileWidth = 16;
   static constexpr std::int32_t kTileHeight = 8;
 
   Bitmap() = default;

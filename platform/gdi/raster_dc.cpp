@@ -427,9 +427,24 @@ void RasterDC::FlushHeldColumns() {
   bitmap_.MarkDrawn(heldLeft_, heldTop_, heldRight_ + 1, heldBottom_);
   const auto width = static_cast<std::size_t>(bitmap_.width());
   std::uint32_t* row = bitmap_.pixelsForDrawing() + static_cast<std::size_t>(heldTop_) * width;
+  // Each row is one pass over the held span, four pixels at a time: a column in between that
+  // is not held (value 0) keeps its pixel.
+  using Lanes = std::uint32_t __attribute__((vector_size(16)));
+  const std::uint32_t* const values = heldValues_.data() + heldLeft_;
+  const auto span = static_cast<std::size_t>(heldRight_ - heldLeft_ + 1);
   for (std::int32_t y = heldTop_; y < heldBottom_; ++y, row += width) {
-    for (const std::int32_t x : heldXs_) {
-      row[x] = heldValues_[static_cast<std::size_t>(x)];
+    std::uint32_t* const out = row + heldLeft_;
+    std::size_t i = 0;
+    for (; i + 4 <= span; i += 4) {
+      Lanes value;
+      Lanes pixel;
+      std::memcpy(&value, values + i, sizeof value);
+      std::memcpy(&pixel, out + i, sizeof pixel);
+      pixel = value | (pixel & reinterpret_cast<Lanes>(value == 0));
+      std::memcpy(out + i, &pixel, sizeof pixel);
+    }
+    for (; i < span; ++i) {
+      out[i] = values[i] != 0 ? values[i] : out[i];
     }
   }
   for (const std::int32_t x : heldXs_) {
