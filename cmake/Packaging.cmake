@@ -53,6 +53,22 @@ if(TARGET feeder-export)
   feeder_install_man_page(feeder-export)
 endif()
 
+# The browser page, built by the wasm preset (a separate toolchain, so not by this build): given
+# as a built feeder.html, it is installed in share/feeder/web, from where it asks for the help at
+# ../help/<language>/index.html. scripts/check-package builds it and names it here.
+set(FEEDER_WEB_PAGE "" CACHE FILEPATH
+    "A built feeder.html (build/wasm/web/feeder.html of the wasm preset) to install, or empty")
+if(NOT FEEDER_WEB_PAGE STREQUAL "")
+  # A page that is missing fails the install and the package, not the build.
+  if(NOT EXISTS ${FEEDER_WEB_PAGE} OR IS_DIRECTORY ${FEEDER_WEB_PAGE})
+    message(WARNING "FEEDER_WEB_PAGE names ${FEEDER_WEB_PAGE}, which is not a file, so installing "
+                    "will fail: build the page first (cmake --preset wasm && cmake --build "
+                    "--preset wasm) or set FEEDER_WEB_PAGE empty")
+  endif()
+  install(FILES ${FEEDER_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/feeder/web
+          RENAME feeder.html)
+endif()
+
 if(FEEDER_MAN_PAGES)
   add_custom_target(feeder_man_pages ALL DEPENDS ${FEEDER_MAN_PAGES})
 endif()

@@ -11,6 +11,11 @@ add_subdirectory(${FEEDER_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLU
 
 # Node.js runs every program of this build; the wasm is embedded in the script.
 add_link_options(-sSINGLE_FILE=1)
+# memcpy and memset as the memory.copy and memory.fill instructions (every browser of the last
+# years has them): without, this toolchain's memcpy hands every copy of 512 bytes or more to a
+# JavaScript function, a call out of the module for each row a fill or a copy writes.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 
 # The resource and control identifiers, header only (res/CMakeLists.txt also builds Qt resources).
 add_library(resource_ids INTERFACE)

@@ -184,6 +184,10 @@ void DialogWindow::Invalidate(const QRect& rect, bool erase) {
   update(clipped);
 }
 
+void DialogWindow::Invalidate(const RECT& rect, bool erase) {
+  Invalidate(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top), erase);
+}
+
 void DialogWindow::paintEvent(QPaintEvent* event) {
   const QRegion region = event->region() & QRect(0, 0, bitmap_.width(), bitmap_.height());
   // What the window system exposed by itself is always erased; of what we asked for, the
@@ -367,6 +371,13 @@ QWidget* DialogWindow::PaintedArea(bool create) {
     paintedArea_->show();
   }
   return paintedArea_;
+}
+
+void DialogWindow::SetPaintedArea(const RECT& rect, const char* name, const char* description) {
+  QWidget* area = PaintedArea(true);
+  area->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  area->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
+  area->setAccessibleDescription(QString::fromUtf8(description != nullptr ? description : ""));
 }
 
 bool DialogWindow::HandleDialogKey(QWidget* target, QKeyEvent* event) {

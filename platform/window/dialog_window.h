@@ -33,6 +33,7 @@ class DialogWindow final : public QWidget {
   RasterDevice& device() { return device_; }
 
   void Invalidate(const QRect& rect, bool erase);
+  void Invalidate(const RECT& rect, bool erase);
 
   UINT_PTR StartTimer(UINT_PTR id, UINT elapseMs);
   bool StopTimer(UINT_PTR id);
@@ -44,6 +45,8 @@ class DialogWindow final : public QWidget {
   // The stand-in that tells assistive technology about a picture the window paints; created
   // when asked for with create, otherwise null until then.
   QWidget* PaintedArea(bool create);
+  // Places the painted area's stand-in on rect (inside the client area) and names it.
+  void SetPaintedArea(const RECT& rect, const char* name, const char* description);
 
   // Set when a paint context was opened during the paint being handled.
   void MarkPaintContextOpened() { paintContextOpened_ = true; }

@@ -20,8 +20,6 @@ struct IconResource {
 
 namespace {
 
-CWinApp* g_app = nullptr;
-
 HelpLauncher& CurrentHelpLauncher() {
   static HelpLauncher launcher = &LaunchDesktopHelpViewer;
   return launcher;
@@ -44,42 +42,14 @@ QString IconResourcePath(UINT resourceId) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-END_MESSAGE_MAP()
+std::string DefaultAppName() {
+  return ExecutablePath().stem().string();
+}
 
-CWinApp::CWinApp(const char* appName) {
-  const std::filesystem::path exe = ExecutablePath();
-  m_pszAppName = appName != nullptr ? std::string(appName) : exe.stem().string();
-  std::filesystem::path help = exe;
+std::string DefaultHelpFilePath() {
+  std::filesystem::path help = ExecutablePath();
   help.replace_extension(".HLP");
-  m_pszHelpFilePath = help.string();
-  if (g_app == nullptr) {
-    g_app = this;
-  }
-}
-
-CWinApp::~CWinApp() {
-  if (g_app == this) {
-    g_app = nullptr;
-  }
-}
-
-CWinApp* AfxGetApp() {
-  return g_app;
-}
-
-BOOL CWinApp::InitInstance() {
-  return TRUE;
-}
-
-void CWinApp::OnHelp() {
-  // The active window answers with its help context (controls have none of their own).
-  const DWORD context = m_pMainWnd != nullptr ? m_pMainWnd->GetHelpContextId() : 0;
-  WinHelp(context, HELP_CONTEXT);
-}
-
-void CWinApp::WinHelp(DWORD data, UINT command) {
-  ::WinHelp(m_pszHelpFilePath, command, data);
+  return help.string();
 }
 
 HICON LoadIconResource(UINT resourceId) {

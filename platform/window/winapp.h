@@ -44,6 +44,11 @@ class CWinApp : public CCmdTarget {
 // The registered application object, or null.
 CWinApp* AfxGetApp();
 
+// The back end's name for an application object constructed without one (the executable's file
+// name without extension on the desktop), and its help file (m_pszHelpFilePath).
+std::string DefaultAppName();
+std::string DefaultHelpFilePath();
+
 // Icons compiled into the executable as Qt resources; null when the id has none.
 HICON LoadIconResource(UINT resourceId);
 

@@ -1,3 +1,5 @@
+// The members of CWnd and CDialog that reach the controls and run the modal loop, on the Qt back
+// end; wnd_shared.cpp has the rest.
 #include "platform/window/wnd.h"
 
 #include <QAbstractButton>
@@ -12,61 +14,6 @@
 #include "platform/window/winapp.h"
 
 // ---- CWnd
-
-CWnd::CWnd() = default;
-
-CWnd::~CWnd() {
-  DestroyWindow();
-}
-
-void CWnd::OnPaint() {
-  if (window_ == nullptr || window_->paintContextOpened()) {
-    return;
-  }
-  CPaintDC dc(this);
-  if (dc.BeginPaint() != nullptr) {
-    dc.EndPaint();
-  }
-}
-
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void (* /*callback*/)()) {
-  return window_ != nullptr ? window_->StartTimer(id, elapseMs) : 0;
-}
-
-BOOL CWnd::KillTimer(UINT_PTR id) {
-  return window_ != nullptr && window_->StopTimer(id) ? TRUE : FALSE;
-}
-
-BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
-  if (window_ == nullptr) {
-    return FALSE;
-  }
-  const Bitmap& bitmap = window_->backBuffer();
-  const RECT whole{0, 0, bitmap.width(), bitmap.height()};
-  const RECT& r = rect != nullptr ? *rect : whole;
-  // 64-bit sizes: any 32-bit rectangle, however odd, is just clipped to the client area.
-  const std::int64_t left = std::max<std::int64_t>(r.left, 0);
-  const std::int64_t top = std::max<std::int64_t>(r.top, 0);
-  const std::int64_t right = std::min<std::int64_t>(r.right, whole.right);
-  const std::int64_t bottom = std::min<std::int64_t>(r.bottom, whole.bottom);
-  if (right > left && bottom > top) {
-    window_->Invalidate(QRect(static_cast<int>(left), static_cast<int>(top),
-                              static_cast<int>(right - left), static_cast<int>(bottom - top)),
-                        erase != FALSE);
-  }
-  return TRUE;
-}
-
-void CWnd::GetClientRect(RECT* rect) const {
-  if (rect == nullptr) {
-    return;
-  }
-  *rect = RECT{};
-  if (window_ != nullptr) {
-    rect->right = window_->backBuffer().width();
-    rect->bottom = window_->backBuffer().height();
-  }
-}
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
   auto* button = qobject_cast<QAbstractButton*>(GetDlgItemWidget(id));
@@ -127,28 +74,6 @@ BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* descri
   return TRUE;
 }
 
-BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
-                                        const char* description) {
-  if (window_ == nullptr) {
-    return FALSE;
-  }
-  const Bitmap& bitmap = window_->backBuffer();
-  // In 64 bits, so that any rectangle, however odd, is just clipped to the client area.
-  const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
-  const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
-  const std::int64_t right = std::min<std::int64_t>(rect.right, bitmap.width());
-  const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, bitmap.height());
-  if (right <= left || bottom <= top) {
-    return FALSE;
-  }
-  QWidget* area = window_->PaintedArea(true);
-  area->setGeometry(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-                    static_cast<int>(bottom - top));
-  area->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
-  area->setAccessibleDescription(QString::fromUtf8(description != nullptr ? description : ""));
-  return TRUE;
-}
-
 QWidget* CWnd::GetSafeWidget() const {
   return window_.get();
 }
@@ -163,36 +88,6 @@ QWidget* CWnd::GetPaintedAreaWidget() const {
 
 int CWnd::GetDlgCtrlID(const QWidget* widget) const {
   return window_ != nullptr ? window_->ControlId(widget) : 0;
-}
-
-const Bitmap* CWnd::GetBackBuffer() const {
-  if (window_ == nullptr) {
-    return nullptr;
-  }
-  // A paint in progress may have work the device put off; a reader sees it done.
-  window_->device().Settle();
-  return &window_->backBuffer();
-}
-
-RasterDevice* CWnd::GetRasterDevice() {
-  return window_ != nullptr ? &window_->device() : nullptr;
-}
-
-bool CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
-  DestroyWindow();
-  window_ = std::make_unique<DialogWindow>(*this, dialogTemplate);
-  return true;
-}
-
-void CWnd::DestroyWindow() {
-  if (window_ == nullptr) {
-    return;
-  }
-  window_.reset();
-  CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->m_pMainWnd == this) {
-    app->m_pMainWnd = nullptr;
-  }
 }
 
 // ---- CDialog
@@ -248,38 +143,3 @@ void CDialog::EndDialog(int result) {
     loop_->exit(0);
   }
 }
-
-// ---- CPaintDC
-
-CPaintDC::CPaintDC(CWnd* wnd)
-    : wnd_(wnd), device_(wnd != nullptr ? wnd->GetRasterDevice() : nullptr) {}
-
-CPaintDC::~CPaintDC() {
-  EndPaint();
-}
-
-CDC* CPaintDC::BeginPaint() {
-  if (device_ == nullptr || open_) {
-    return nullptr;
-  }
-  // Opening the context validates the region, whether or not a context can be had.
-  wnd_->window_->MarkPaintContextOpened();
-  CDC* dc = device_->BeginPaint();
-  open_ = dc != nullptr;
-  return dc;
-}
-
-void CPaintDC::EndPaint() {
-  if (open_) {
-    device_->EndPaint();
-    open_ = false;
-  }
-}
-
-bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
-  return device_ != nullptr;
-}
-
-void CPaintDC::OnPenCreated(const CPen& /*pen*/) {}
-
-void CPaintDC::OnPenDeleted(const CPen& /*pen*/) {}

@@ -249,7 +249,8 @@ async function DialogChecks(page) {
     const opened = new Promise((done) => browser.once("targetcreated", (t) => done(t.url())));
     await page.keyboard.press("F1");
     const url = await Promise.race([opened, Sleep(3000).then(() => "")]);
-    Check(url.endsWith("/index.html") && url.includes("/help/"), `F1 opens the help document (${url})`);
+    const helpUrls = ["ru", "en"].map((l) => pathToFileURL(join(resolve(pagePath), "..", "..", "help", l, "index.html")).href);
+    Check(helpUrls.includes(url), `F1 opens the help document beside the page (${url})`);
   } else {
     const message = new Promise((done) => page.once("dialog", async (d) => { done(d.message()); await d.accept(); }));
     await page.keyboard.press("F1");
@@ -273,6 +274,12 @@ const browser = await puppeteer.launch({
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  // The page is one file: it asks for nothing but itself (and what it makes in memory).
+  const fetched = new Set();
+  page.on("request", (request) => {
+    const url = request.url();
+    if (!url.startsWith("data:") && !url.startsWith("blob:")) fetched.add(url.replace(/[?#].*$/, ""));
+  });
 
   // Parameter sets: the page's query and the exporter's options for the same picture.
   const cases = [
@@ -309,6 +316,8 @@ try {
 
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await DialogChecks(page);
+  const others = [...fetched].filter((url) => url !== pageUrl);
+  Check(fetched.has(pageUrl) && others.length === 0, `the page asks for nothing but itself ${others.join(" ")}`);
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });

@@ -34,8 +34,6 @@ EM_JS(void, JsMessageBox, (const char* title, const char* text), {
 
 namespace {
 
-CWinApp* g_app = nullptr;
-
 HelpLauncher& CurrentHelpLauncher() {
   static HelpLauncher launcher = &LaunchDesktopHelpViewer;
   return launcher;
@@ -43,40 +41,14 @@ HelpLauncher& CurrentHelpLauncher() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-END_MESSAGE_MAP()
+std::string DefaultAppName() {
+  return "feeder";
+}
 
-CWinApp::CWinApp(const char* appName) {
-  m_pszAppName = appName != nullptr ? std::string(appName) : std::string("feeder");
+std::string DefaultHelpFilePath() {
   // The help document's address relative to the page ("{language}" for the reader's language);
   // empty when the page was built without one.
-  m_pszHelpFilePath = FEEDER_WEB_HELP_FILE;
-  if (g_app == nullptr) {
-    g_app = this;
-  }
-}
-
-CWinApp::~CWinApp() {
-  if (g_app == this) {
-    g_app = nullptr;
-  }
-}
-
-CWinApp* AfxGetApp() {
-  return g_app;
-}
-
-BOOL CWinApp::InitInstance() {
-  return TRUE;
-}
-
-void CWinApp::OnHelp() {
-  const DWORD context = m_pMainWnd != nullptr ? m_pMainWnd->GetHelpContextId() : 0;
-  WinHelp(context, HELP_CONTEXT);
-}
-
-void CWinApp::WinHelp(DWORD data, UINT command) {
-  ::WinHelp(m_pszHelpFilePath, command, data);
+  return FEEDER_WEB_HELP_FILE;
 }
 
 HICON LoadIconResource(UINT /*resourceId*/) {
