@@ -400,8 +400,9 @@ void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
   if (!heldXs_.empty() && (top != heldTop_ || bottom != heldBottom_)) {
     FlushHeldColumns();
   }
-  if (heldValues_.size() != width) {  // a new bitmap size
+  if (heldValues_.size() != width) {  // a new bitmap size, which dropped what was held
     heldValues_.assign(width, 0);
+    heldXs_.clear();
     heldXs_.reserve(width);
   }
   const auto column = static_cast<std::int32_t>(x);
@@ -422,6 +423,13 @@ void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
 
 void RasterDC::FlushHeldColumns() {
   if (heldXs_.empty()) {
+    return;
+  }
+  if (heldValues_.size() != static_cast<std::size_t>(bitmap_.width()) ||
+      heldBottom_ > bitmap_.height()) {
+    // The bitmap changed size under the paint: its new pixels owe nothing to what was held.
+    heldValues_.assign(static_cast<std::size_t>(bitmap_.width()), 0);
+    heldXs_.clear();
     return;
   }
   bitmap_.MarkDrawn(heldLeft_, heldTop_, heldRight_ + 1, heldBottom_);

@@ -434,4 +434,25 @@ TEST(Line, WholeColumnsMixedWithOtherDrawingKeepTheOrderOfDrawing) {
   }
 }
 
+// A bitmap that changes size during a paint (a caller's mistake) takes nothing from the columns
+// held before: no write lands outside it, and it keeps its new fill.
+TEST(Line, ABitmapResizedUnderAHeldColumnKeepsItsNewFill) {
+  for (const auto& [width, height] : {std::pair{20, 10}, std::pair{60, 10}, std::pair{40, 10}}) {
+    Bitmap bitmap(40, 30, kBackground);
+    RasterDevice device(bitmap);
+    device.SetClip({0, 0, 40, 30});
+    CPen pen;
+    ASSERT_TRUE(device.CreatePen(pen, PS_SOLID, 2, kInk));
+    CDC* dc = device.BeginPaint();
+    ASSERT_NE(dc, nullptr);
+    dc->SelectObject(&pen);
+    dc->MoveTo(35, kMin);
+    dc->LineTo(36, kMax);  // crosses every row in one column: held
+    bitmap.Resize(width, height, kBackground);
+    device.EndPaint();
+    device.DeleteObject(pen);
+    EXPECT_TRUE(Painted(bitmap).empty()) << width << " x " << height;
+  }
+}
+
 }  // namespace
