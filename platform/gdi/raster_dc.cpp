@@ -310,8 +310,7 @@ void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const Clip
 }  // namespace
 
 RasterDC::RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {
-  heldValues_.assign(static_cast<std::size_t>(bitmap.width()), 0);
-  heldXs_.reserve(heldValues_.size());
+  DropHeldColumns();
 }
 
 const CPen* RasterDC::SelectObject(const CPen* pen) {
@@ -396,14 +395,11 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
 
 void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
                           std::uint32_t value) {
-  const auto width = static_cast<std::size_t>(bitmap_.width());
   if (!heldXs_.empty() && (top != heldTop_ || bottom != heldBottom_)) {
     FlushHeldColumns();
   }
-  if (heldValues_.size() != width) {  // a new bitmap size, which dropped what was held
-    heldValues_.assign(width, 0);
-    heldXs_.clear();
-    heldXs_.reserve(width);
+  if (heldValues_.size() != static_cast<std::size_t>(bitmap_.width())) {
+    DropHeldColumns();  // a new bitmap size, whose fill owes nothing to what was held
   }
   const auto column = static_cast<std::int32_t>(x);
   if (heldXs_.empty()) {
@@ -427,9 +423,7 @@ void RasterDC::FlushHeldColumns() {
   }
   if (heldValues_.size() != static_cast<std::size_t>(bitmap_.width()) ||
       heldBottom_ > bitmap_.height()) {
-    // The bitmap changed size under the paint: its new pixels owe nothing to what was held.
-    heldValues_.assign(static_cast<std::size_t>(bitmap_.width()), 0);
-    heldXs_.clear();
+    DropHeldColumns();  // the bitmap changed size under the paint
     return;
   }
   bitmap_.MarkDrawn(heldLeft_, heldTop_, heldRight_ + 1, heldBottom_);
@@ -459,6 +453,12 @@ void RasterDC::FlushHeldColumns() {
     heldValues_[static_cast<std::size_t>(x)] = 0;
   }
   heldXs_.clear();
+}
+
+void RasterDC::DropHeldColumns() {
+  heldValues_.assign(static_cast<std::size_t>(bitmap_.width()), 0);
+  heldXs_.clear();
+  heldXs_.reserve(heldValues_.size());
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {

@@ -50,6 +50,8 @@ class RasterDC : public CDC {
 
   // Holds value over rows [top, bottom) of column x, inside the bitmap.
   void HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint32_t value);
+  // Forgets the held columns, with room for as many as the bitmap is wide.
+  void DropHeldColumns();
   // Writes the held columns when one of them lies in [left, right].
   void FlushHeldColumnsIn(std::int64_t left, std::int64_t right) {
     if (!heldXs_.empty() && left <= heldRight_ && right >= heldLeft_) {
