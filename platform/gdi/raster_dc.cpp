@@ -12,16 +12,7 @@
 // clip rectangle the range of steps whose pixel can lie inside is worked out first, and
 // stepping starts there with the exact error term of that step. Drawing therefore costs the
 // visible length, whatever the endpoints (any 32-bit values).
-//
-// Pens:
-// - solid, width 1 or less: one pixel per step;
-// - solid, width 2 or more: two pixels per step, the second one pixel further along the minor
-//   axis in screen terms (below the line when x is the major axis, to its right when y is), so
-//   that horizontal and vertical lines are both exactly two pixels wide;
-// - dotted (PS_DOT), always one pixel wide: steps 0 and 1 of every four are painted, counted
-//   from the line's first pixel, so each LineTo starts its own pattern; the gaps are
-//   transparent (whatever was there stays);
-// - any other style draws as solid.
+// A wide pen paints a second strand: the same line one pixel further along the minor axis.
 #include "platform/gdi/raster_dc.h"
 
 #include <algorithm>
@@ -54,7 +45,7 @@ QuotRem MulAddDivMod(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_
   return {static_cast<std::int64_t>(wide / den), static_cast<std::int64_t>(wide % den)};
 }
 
-// One line in major/minor terms.
+// One strand in major/minor terms.
 struct Line {
   std::int64_t a0;  // major coordinate of the first pixel
   std::int64_t b0;  // minor coordinate of the first pixel
@@ -65,13 +56,11 @@ struct Line {
   bool xMajor;
 };
 
-enum class Stroke { kThin, kWide, kDotted };
-
 // What one step does to the pixel index, for a line on a given bitmap.
 struct Stepping {
   std::int64_t majorStep;  // every step
   std::int64_t minorStep;  // when the error term carries
-  std::int64_t across;     // from a pixel to the second one of a wide pen
+  std::int64_t across;     // to the second strand's pixel
   std::int64_t twoN;
   std::int64_t twoDm;
 };
@@ -84,11 +73,11 @@ struct StepState {
   std::int64_t k;
 };
 
-StepState StateAt(const Line& line, std::int64_t first, const Stepping& s, std::int64_t width) {
+StepState StateAt(const Line& line, std::int64_t first, std::int64_t width) {
   // k(first) = floor((2 * first * dm + n) / 2n), and r its remainder.
   QuotRem kr{0, line.n};
   if (first > 0) {
-    kr = MulAddDivMod(2 * first, line.dm, line.n, s.twoN);
+    kr = MulAddDivMod(2 * first, line.dm, line.n, 2 * line.n);
   }
   const std::int64_t a = line.a0 + line.sa * first;
   const std::int64_t b = line.b0 + line.sb * kr.q;
@@ -98,12 +87,11 @@ StepState StateAt(const Line& line, std::int64_t first, const Stepping& s, std::
 }
 
 // Tells the bitmap where steps first .. last of a line paint, the first at minor offset k with
-// error remainder r, with one pixel more across when across is set. The line is monotone, so
-// the end pixels of a run of steps bound it; a steep line is cut into runs of 8 steps, so that a
-// diagonal does not mark the whole square it spans.
+// error remainder r, and one pixel further across when extra is 1. The line is monotone, so the end
+// pixels of a run of steps bound it; a steep line is cut into runs of 8 steps, so that a diagonal
+// does not mark the whole square it spans.
 void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_t last,
-               std::int64_t k, std::int64_t r, bool across) {
-  const std::int64_t extra = across ? 1 : 0;
+               std::int64_t k, std::int64_t r, std::int64_t extra) {
   const std::int64_t twoN = 2 * line.n;
   const std::int64_t twoDm = 2 * line.dm;
   const auto mark = [&](std::int64_t i, std::int64_t j, std::int64_t kFrom, std::int64_t kTo) {
@@ -114,11 +102,11 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
     const std::int64_t aLo = std::min(aFrom, aTo);
     const std::int64_t aHi = std::max(aFrom, aTo) + 1;
     const std::int64_t bLo = std::min(bFrom, bTo);
-    const std::int64_t bHi = std::max(bFrom, bTo) + 1;
+    const std::int64_t bHi = std::max(bFrom, bTo) + 1 + extra;
     if (line.xMajor) {
-      bitmap.MarkDrawn(aLo, bLo, aHi, bHi + extra);
+      bitmap.MarkDrawn(aLo, bLo, aHi, bHi);
     } else {
-      bitmap.MarkDrawn(bLo, aLo, bHi + extra, aHi);
+      bitmap.MarkDrawn(bLo, aLo, bHi, aHi);
     }
   };
   constexpr std::int64_t kChunk = 8;
@@ -142,22 +130,22 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
   }
 }
 
-// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above),
-// offset by `offset` (the second strand of a wide pen drawn alone). Index arithmetic only: the
-// index after the last step may lie outside and is never used.
+// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
+// Index arithmetic only: the index after the last step may lie outside and is never used.
+enum class Stroke { kThin, kWide, kDotted };
+
 template <Stroke kStroke>
 void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t first,
          std::int64_t last, const Stepping& s, std::uint32_t value) {
   const std::int64_t majorStep = s.majorStep;
   const std::int64_t minorStep = s.minorStep;
-  const std::int64_t across = s.across;
   const std::int64_t twoN = s.twoN;
   const std::int64_t twoDm = s.twoDm;
   for (std::int64_t i = first; i <= last; ++i) {
     if (kStroke != Stroke::kDotted || (i & 3) < 2) {
       pixels[index] = value;
       if constexpr (kStroke == Stroke::kWide) {
-        pixels[index + across] = value;
+        pixels[index + s.across] = value;
       }
     }
     index += majorStep;
@@ -169,37 +157,38 @@ void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t
   }
 }
 
-// Marks and paints steps first .. last of line from the given state, moved by offset pixels.
-void Paint(Stroke stroke, const Line& line, const StepState& at, std::int64_t offset,
-           std::int64_t first, std::int64_t last, const Stepping& s, Bitmap& bitmap,
+// Marks and paints steps first .. last of line (and of its second strand, when wide).
+void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t last, Bitmap& bitmap,
            std::uint32_t value) {
-  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide || offset != 0);
+  const std::int64_t width = bitmap.width();
+  const Stepping s{line.xMajor ? line.sa : line.sa * width, line.xMajor ? line.sb * width : line.sb,
+                   line.xMajor ? width : 1, 2 * line.n, 2 * line.dm};
+  const StepState at = StateAt(line, first, width);
+  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide ? 1 : 0);
   std::uint32_t* const pixels = bitmap.pixelsForDrawing();
-  const std::int64_t index = at.index + offset;
   switch (stroke) {
     case Stroke::kThin:
-      return Run<Stroke::kThin>(pixels, index, at.r, first, last, s, value);
+      return Run<Stroke::kThin>(pixels, at.index, at.r, first, last, s, value);
     case Stroke::kWide:
-      return Run<Stroke::kWide>(pixels, index, at.r, first, last, s, value);
+      return Run<Stroke::kWide>(pixels, at.index, at.r, first, last, s, value);
     case Stroke::kDotted:
-      return Run<Stroke::kDotted>(pixels, index, at.r, first, last, s, value);
+      return Run<Stroke::kDotted>(pixels, at.index, at.r, first, last, s, value);
   }
 }
 
-// The steps first .. last of a line whose pixel, with its minor coordinate shifted by
-// minorOffset, lies inside the rectangle [left, right) x [top, bottom); empty when first > last.
+// The steps first .. last of a line whose pixel lies inside the rectangle
+// [left, right) x [top, bottom), which may be empty; none when first > last.
 struct StepRange {
   std::int64_t first;
   std::int64_t last;
 };
 
-StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t left,
-                       std::int64_t top, std::int64_t right, std::int64_t bottom) {
+StepRange VisibleSteps(const Line& line, std::int64_t left, std::int64_t top, std::int64_t right,
+                       std::int64_t bottom) {
   const std::int64_t aLo = line.xMajor ? left : top;
   const std::int64_t aHi = (line.xMajor ? right : bottom) - 1;
   const std::int64_t bLo = line.xMajor ? top : left;
   const std::int64_t bHi = (line.xMajor ? bottom : right) - 1;
-  const std::int64_t b0 = line.b0 + minorOffset;
   const std::int64_t n = line.n;
   const std::int64_t dm = line.dm;
   constexpr StepRange kNone{0, -1};
@@ -213,8 +202,8 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
     return kNone;
   }
   // Minor offsets k that lie inside, then the steps that have them (k(i) never decreases).
-  std::int64_t kLo = line.sb > 0 ? bLo - b0 : b0 - bHi;
-  std::int64_t kHi = line.sb > 0 ? bHi - b0 : b0 - bLo;
+  std::int64_t kLo = line.sb > 0 ? bLo - line.b0 : line.b0 - bHi;
+  std::int64_t kHi = line.sb > 0 ? bHi - line.b0 : line.b0 - bLo;
   kLo = std::max(kLo, std::int64_t{0});
   kHi = std::min(kHi, dm);
   if (kLo > kHi) {
@@ -233,77 +222,76 @@ StepRange VisibleSteps(const Line& line, std::int64_t minorOffset, std::int64_t 
 
 // The column a strand's visible steps paint, when they are one whole column of the rows
 // [top, bottom): a y-major line whose steps there share one minor offset; -1 otherwise.
-std::int64_t WholeColumn(const Line& line, const StepRange& steps, std::int64_t minorOffset,
-                         std::int64_t top, std::int64_t bottom) {
+std::int64_t WholeColumn(const Line& line, const StepRange& steps, std::int64_t top,
+                         std::int64_t bottom) {
   if (line.xMajor || steps.first > steps.last || steps.last - steps.first + 1 != bottom - top) {
     return -1;
   }
   const std::int64_t kFirst = MulAddDivMod(2 * steps.first, line.dm, line.n, 2 * line.n).q;
   const std::int64_t kLast = MulAddDivMod(2 * steps.last, line.dm, line.n, 2 * line.n).q;
-  return kFirst == kLast ? line.b0 + minorOffset + line.sb * kFirst : -1;
+  return kFirst == kLast ? line.b0 + line.sb * kFirst : -1;
 }
 
-// Paints the parts of line that lie inside each rectangle of clip (and the bitmap). A solid
-// strand that is a whole column of a rectangle goes to hold(x, top, bottom) instead;
-// beforePaint() comes before anything is painted.
+// The part of rect inside the bitmap.
+RECT Within(const RECT& rect, const Bitmap& bitmap) {
+  return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, bitmap.width()),
+          std::min(rect.bottom, bitmap.height())};
+}
+
+// Paints the parts of a line (both strands, when wide) that lie inside each rectangle of clip
+// and the bitmap. A solid strand that is a whole column of a rectangle goes to
+// hold(x, top, bottom) instead; beforePaint(left, right) comes before pixels in columns
+// left .. right are painted.
 template <typename Hold, typename BeforePaint>
-void PaintClipped(Stroke stroke, const Line& line, const Stepping& s, const ClipRegion& clip,
-                  Bitmap& bitmap, std::uint32_t value, Hold&& hold, BeforePaint&& beforePaint) {
-  const std::int64_t width = bitmap.width();
-  const std::int64_t height = bitmap.height();
+void PaintClipped(Stroke stroke, const Line& line, const ClipRegion& clip, Bitmap& bitmap,
+                  std::uint32_t value, Hold&& hold, BeforePaint&& beforePaint) {
+  // The box of the line, its end pixel and second strand included.
+  const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
+  const std::int64_t aEnd = line.a0 + line.sa * line.n;
+  const std::int64_t bEnd = line.b0 + line.sb * line.dm;
+  const std::int64_t aLo = std::min(line.a0, aEnd);
+  const std::int64_t aHi = std::max(line.a0, aEnd);
+  const std::int64_t bLo = std::min(line.b0, bEnd);
+  const std::int64_t bHi = std::max(line.b0, bEnd) + extra;
+  const std::int64_t left = line.xMajor ? aLo : bLo;
+  const std::int64_t right = line.xMajor ? aHi : bHi;
+  const std::int64_t top = line.xMajor ? bLo : aLo;
+  const std::int64_t bottom = line.xMajor ? bHi : aHi;
+  // Inside one rectangle, the common case, the line is painted whole in one pass.
   for (const RECT& rect : clip.rects()) {
-    const std::int64_t left = std::max<std::int64_t>(rect.left, 0);
-    const std::int64_t top = std::max<std::int64_t>(rect.top, 0);
-    const std::int64_t right = std::min<std::int64_t>(rect.right, width);
-    const std::int64_t bottom = std::min<std::int64_t>(rect.bottom, height);
-    if (left >= right || top >= bottom) {
-      continue;
+    const RECT inside = Within(rect, bitmap);
+    if (left >= inside.left && top >= inside.top && right < inside.right &&
+        bottom < inside.bottom) {
+      beforePaint(left, right);
+      return Paint(stroke, line, 0, line.n - 1, bitmap, value);
     }
-    StepRange one = VisibleSteps(line, 0, left, top, right, bottom);
-    if (stroke != Stroke::kDotted) {
-      if (const std::int64_t x = WholeColumn(line, one, 0, top, bottom); x >= 0) {
-        hold(x, top, bottom);
-        one = StepRange{0, -1};
-      }
-    }
-    if (stroke != Stroke::kWide) {
-      if (one.first <= one.last) {
-        beforePaint();
-        Paint(stroke, line, StateAt(line, one.first, s, width), 0, one.first, one.last, s, bitmap,
-              value);
-      }
-      continue;
-    }
-    // The second pixel of each step is the same line moved one pixel across. Where both
-    // strands are visible they are painted in one pass; each strand's own ends apart.
-    StepRange two = VisibleSteps(line, 1, left, top, right, bottom);
-    if (const std::int64_t x = WholeColumn(line, two, 1, top, bottom); x >= 0) {
-      hold(x, top, bottom);
-      two = StepRange{0, -1};
-    }
-    if (one.first > one.last && two.first > two.last) {
-      continue;
-    }
-    beforePaint();
-    const std::int64_t bothFirst = std::max(one.first, two.first);
-    const std::int64_t bothLast = std::min(one.last, two.last);
-    const auto single = [&](std::int64_t first, std::int64_t last, std::int64_t offset) {
-      if (first <= last) {
-        Paint(Stroke::kThin, line, StateAt(line, first, s, width), offset, first, last, s, bitmap,
-              value);
+  }
+  // Otherwise rectangle by rectangle: the steps visible of each strand, in one pass where they
+  // are the same for both.
+  Line second = line;
+  ++second.b0;
+  for (const RECT& rect : clip.rects()) {
+    const RECT in = Within(rect, bitmap);
+    const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
+    const StepRange two =
+        extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
+    const auto strand = [&](const Line& part, const StepRange& steps, Stroke partStroke) {
+      if (const std::int64_t x =
+              partStroke == Stroke::kDotted ? -1 : WholeColumn(part, steps, in.top, in.bottom);
+          x >= 0) {
+        hold(x, in.top, in.bottom);
+      } else if (steps.first <= steps.last) {
+        beforePaint(left, right);
+        Paint(partStroke, part, steps.first, steps.last, bitmap, value);
       }
     };
-    if (bothFirst > bothLast) {
-      single(one.first, one.last, 0);
-      single(two.first, two.last, s.across);
-      continue;
+    if (extra != 0 && one.first == two.first && one.last == two.last &&
+        WholeColumn(line, one, in.top, in.bottom) < 0) {
+      strand(line, one, Stroke::kWide);
+    } else {
+      strand(line, one, extra != 0 ? Stroke::kThin : stroke);
+      strand(second, two, Stroke::kThin);
     }
-    Paint(Stroke::kWide, line, StateAt(line, bothFirst, s, width), 0, bothFirst, bothLast, s,
-          bitmap, value);
-    single(one.first, bothFirst - 1, 0);
-    single(bothLast + 1, one.last, 0);
-    single(two.first, bothFirst - 1, s.across);
-    single(bothLast + 1, two.last, s.across);
   }
 }
 
@@ -334,12 +322,10 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   }
 }
 
-void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in, std::int32_t y1in,
+void RasterDC::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
                         const CPen& pen) {
-  const std::int64_t x0 = x0in;
-  const std::int64_t y0 = y0in;
-  const std::int64_t dx = std::int64_t{x1in} - x0;
-  const std::int64_t dy = std::int64_t{y1in} - y0;
+  const std::int64_t dx = std::int64_t{x1} - x0;
+  const std::int64_t dy = std::int64_t{y1} - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx;
   const std::int64_t ady = dy < 0 ? -dy : dy;
   Line line{};
@@ -356,41 +342,12 @@ void RasterDC::DrawLine(std::int32_t x0in, std::int32_t y0in, std::int32_t x1in,
   const Stroke stroke = pen.style() == PS_DOT ? Stroke::kDotted
                         : pen.width() >= 2    ? Stroke::kWide
                                               : Stroke::kThin;
-  const std::int64_t width = bitmap_.width();
-  Stepping s{};
-  s.majorStep = line.xMajor ? line.sa : line.sa * width;
-  s.minorStep = line.xMajor ? line.sb * width : line.sb;
-  s.across = line.xMajor ? width : 1;
-  s.twoN = 2 * line.n;
-  s.twoDm = 2 * line.dm;
-  const std::uint32_t value = PixelFromColour(pen.colour());
-  // A line whose box (end pixel and second strand included) lies inside one clip rectangle,
-  // the common case, is painted whole from its first step.
-  const std::int64_t height = bitmap_.height();
-  const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
-  const std::int64_t x1 = x1in;
-  const std::int64_t y1 = y1in;
-  const std::int64_t boxLeft = std::min(x0, x1);
-  const std::int64_t boxTop = std::min(y0, y1);
-  const std::int64_t boxRight = std::max(x0, x1) + (line.xMajor ? 0 : extra);
-  const std::int64_t boxBottom = std::max(y0, y1) + (line.xMajor ? extra : 0);
-  for (const RECT& rect : clip_.rects()) {
-    if (boxLeft >= std::max<std::int64_t>(rect.left, 0) &&
-        boxTop >= std::max<std::int64_t>(rect.top, 0) &&
-        boxRight < std::min<std::int64_t>(rect.right, width) &&
-        boxBottom < std::min<std::int64_t>(rect.bottom, height)) {
-      FlushHeldColumnsIn(boxLeft, boxRight);
-      Paint(stroke, line, StepState{y0 * width + x0, line.n, 0}, 0, 0, line.n - 1, s, bitmap_,
-            value);
-      return;
-    }
-  }
   PaintClipped(
-      stroke, line, s, clip_, bitmap_, value,
+      stroke, line, clip_, bitmap_, PixelFromColour(pen.colour()),
       [&](std::int64_t x, std::int64_t top, std::int64_t bottom) {
-        HoldColumn(x, top, bottom, value);
+        HoldColumn(x, top, bottom, PixelFromColour(pen.colour()));
       },
-      [&] { FlushHeldColumnsIn(boxLeft, boxRight); });
+      [&](std::int64_t left, std::int64_t right) { FlushHeldColumnsIn(left, right); });
 }
 
 void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
