@@ -3,31 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// Calls f(std::uint64_t&) on each group of eight tile bytes of a grid, then on the rest, which
-// is padded with zero bytes for the call; what f leaves is stored back.
-template <typename F>
-void ForEachEight(std::vector<std::uint8_t>& tiles, F&& f) {
-  const std::size_t whole = tiles.size() / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, tiles.data() + i, 8);
-    f(eight);
-    std::memcpy(tiles.data() + i, &eight, 8);
-  }
-  if (whole < tiles.size()) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, tiles.data() + whole, tiles.size() - whole);
-    f(eight);
-    std::memcpy(tiles.data() + whole, &eight, tiles.size() - whole);
-  }
-}
-
-constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
-
-}  // namespace
-
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, COLORREF fill) {
   Resize(width, height, fill);
 }
@@ -53,8 +28,7 @@ std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) {
     return 0;
   }
-  return tiles_[static_cast<std::size_t>(y / kTileHeight) * tileColumns_ +
-                static_cast<std::size_t>(x / kTileWidth)];
+  return TileRow(y / kTileHeight)[x / kTileWidth];
 }
 
 bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
@@ -105,24 +79,10 @@ void Bitmap::CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect) {
   }
 }
 
-void Bitmap::StoreTile(std::size_t tileX, std::size_t tileY) {
-  const auto x = static_cast<std::int32_t>(tileX) * kTileWidth;
-  const auto y = static_cast<std::int32_t>(tileY) * kTileHeight;
-  const auto stride = static_cast<std::size_t>(width_);
-  std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x);
-  const std::int32_t rows = std::min(kTileHeight, height_ - y);
-  std::uint32_t* const to = store_->pixels_.data();
-  if (x + kTileWidth <= width_) {
-    // A whole tile row: a copy of fixed size, a few vector moves.
-    for (std::int32_t row = 0; row < rows; ++row, at += stride) {
-      std::memcpy(to + at, pixels_.data() + at, kTileWidth * sizeof(std::uint32_t));
-    }
-    return;
-  }
-  const auto bytes = static_cast<std::size_t>(width_ - x) * sizeof(std::uint32_t);
-  for (std::int32_t row = 0; row < rows; ++row, at += stride) {
-    std::memcpy(to + at, pixels_.data() + at, bytes);
-  }
+void Bitmap::StoreTile(std::int32_t tileX, std::int32_t tileY) {
+  const std::int32_t x = tileX * kTileWidth;
+  const std::int32_t y = tileY * kTileHeight;
+  CopyPixels(*this, *store_, {x, y, x + kTileWidth, y + kTileHeight});
 }
 
 void Bitmap::KeepPicture(Bitmap& store) {
@@ -137,7 +97,7 @@ void Bitmap::DropPicture() {
     return;
   }
   store_ = nullptr;
-  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * (kStored | kChanged)); });
+  ClearEverywhere(kStored | kChanged);
 }
 
 void Bitmap::PutPictureBack(std::span<const RECT> rects) {
@@ -146,8 +106,7 @@ void Bitmap::PutPictureBack(std::span<const RECT> rects) {
   }
   // Only changed tiles are put back: one that is not may hold a picture the store never saw.
   const auto putBack = [&](const RECT& run) {
-    std::uint8_t* const p =
-        tiles_.data() + static_cast<std::size_t>(run.top / kTileHeight) * tileColumns_;
+    std::uint8_t* const p = TileRow(run.top / kTileHeight);
     for (std::int32_t tx = run.left / kTileWidth; tx <= (run.right - 1) / kTileWidth; ++tx) {
       p[tx] = static_cast<std::uint8_t>(p[tx] | kUnsent | kDrawn);
     }
@@ -162,10 +121,10 @@ void Bitmap::PutPictureBack(std::span<const RECT> rects) {
     ClearInWholeTiles(rect, kChanged);
   }
   static_assert(kChanged == kStored << 1);
-  ForEachEight(tiles_, [](std::uint64_t& eight) {
-    const std::uint64_t changed = eight & (kEveryByte * kChanged);
-    eight &= ~(changed | (changed >> 1));
-  });
+  for (std::uint64_t& word : tileWords_) {
+    const std::uint64_t changed = word & (kEveryByte * kChanged);
+    word &= ~(changed | (changed >> 1));
+  }
 }
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
@@ -182,31 +141,31 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                  PixelFromColour(fill));
   tileColumns_ = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
-  tiles_.assign(tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
-                kUnsent | kDrawn);
+  const std::size_t tiles =
+      tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight);
+  tileWords_.assign((tiles + 7) / 8, 0);
+  std::memset(TileRow(0), kUnsent | kDrawn, tiles);
 }
 
-void Bitmap::MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
-                       std::size_t tileBottom) {
-  const std::size_t count = tileRight - tileLeft;
-  std::uint8_t* p = tiles_.data() + tileTop * tileColumns_ + tileLeft;
-  if (store_ != nullptr) {
-    for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
-      for (std::size_t i = 0; i < count; ++i) {
-        if ((p[i] & kStored) == 0) {
-          StoreTile(tileLeft + i, ty);
-        }
-        p[i] = kUnsent | kDrawn | kStored | kChanged;
+void Bitmap::MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
+                       std::int32_t tileBottom) {
+  const auto count = static_cast<std::size_t>(tileRight - tileLeft);
+  std::uint8_t* row = TileRow(tileTop) + tileLeft;
+  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty, row += tileColumns_) {
+    if (store_ == nullptr) {
+      // Most boxes are a tile or two wide: two stores, no call.
+      row[0] = kUnsent | kDrawn;
+      row[count - 1] = kUnsent | kDrawn;
+      if (count > 2) {
+        std::memset(row, kUnsent | kDrawn, count);
       }
+      continue;
     }
-    return;
-  }
-  for (std::size_t ty = tileTop; ty < tileBottom; ++ty, p += tileColumns_) {
-    if (count <= 2) {  // most boxes are a tile or two wide: no call
-      p[0] = kUnsent | kDrawn;
-      p[count - 1] = kUnsent | kDrawn;
-    } else {
-      std::memset(p, kUnsent | kDrawn, count);
+    for (std::size_t i = 0; i < count; ++i) {
+      if ((row[i] & kStored) == 0) {
+        StoreTile(tileLeft + static_cast<std::int32_t>(i), ty);
+      }
+      row[i] = kUnsent | kDrawn | kStored | kChanged;
     }
   }
 }
@@ -224,26 +183,25 @@ void Bitmap::ClearInWholeTiles(const RECT& rect, std::uint8_t flags) {
   if (tileLeft >= tileRight) {
     return;
   }
-  const auto count = static_cast<std::size_t>(tileRight - tileLeft);
-  const std::uint64_t keep = ~(kEveryByte * flags);
-  std::uint8_t* row = tiles_.data() + static_cast<std::size_t>(tileTop) * tileColumns_ +
-                      static_cast<std::size_t>(tileLeft);
-  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty, row += tileColumns_) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
+  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty) {
+    std::uint8_t* const row = TileRow(ty);
+    std::int32_t tx = tileLeft;
+    for (; tx + 8 <= tileRight; tx += 8) {  // eight at a time: most of a frame's rectangle
       std::uint64_t eight = 0;
-      std::memcpy(&eight, row + i, 8);
-      eight &= keep;
-      std::memcpy(row + i, &eight, 8);
+      std::memcpy(&eight, row + tx, 8);
+      eight &= ~(kEveryByte * flags);
+      std::memcpy(row + tx, &eight, 8);
     }
-    for (; i < count; ++i) {
-      row[i] = static_cast<std::uint8_t>(row[i] & ~flags);
+    for (; tx < tileRight; ++tx) {
+      row[tx] = static_cast<std::uint8_t>(row[tx] & ~flags);
     }
   }
 }
 
-void Bitmap::ClearDrawn() {
-  ForEachEight(tiles_, [](std::uint64_t& eight) { eight &= ~(kEveryByte * kDrawn); });
+void Bitmap::ClearEverywhere(std::uint8_t flags) {
+  for (std::uint64_t& word : tileWords_) {
+    word &= ~(kEveryByte * flags);
+  }
 }
 
 void Bitmap::MarkUnsent(const RECT& rect) {
@@ -252,7 +210,7 @@ void Bitmap::MarkUnsent(const RECT& rect) {
     return;
   }
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
-    std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+    std::uint8_t* const row = TileRow(ty);
     for (std::int32_t tx = span.tileLeft; tx < span.tileRight; ++tx) {
       row[tx] = static_cast<std::uint8_t>(row[tx] | kUnsent);
     }

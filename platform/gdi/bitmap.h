@@ -70,14 +70,14 @@ class Bitmap {
     right = std::min<std::int64_t>(right, width_);
     bottom = std::min<std::int64_t>(bottom, height_);
     if (left < right && top < bottom) {
-      MarkTiles(static_cast<std::size_t>(left) / kTileWidth,
-                static_cast<std::size_t>(top) / kTileHeight,
-                (static_cast<std::size_t>(right) - 1) / kTileWidth + 1,
-                (static_cast<std::size_t>(bottom) - 1) / kTileHeight + 1);
+      MarkTiles(static_cast<std::int32_t>(left / kTileWidth),
+                static_cast<std::int32_t>(top / kTileHeight),
+                static_cast<std::int32_t>((right - 1) / kTileWidth + 1),
+                static_cast<std::int32_t>((bottom - 1) / kTileHeight + 1));
     }
   }
   // Clears every drawn flag.
-  void ClearDrawn();
+  void ClearDrawn() { ClearEverywhere(kDrawn); }
   // Calls f(RECT) for runs of tiles in a row of tiles, cut to rect and the image, that hold
   // every drawn tile (and a few others between them).
   template <typename F>
@@ -112,6 +112,7 @@ class Bitmap {
   static constexpr std::uint8_t kDrawn = 2;
   static constexpr std::uint8_t kStored = 4;   // store_ holds the kept picture of the tile
   static constexpr std::uint8_t kChanged = 8;  // written since KeepPicture or PutPictureBack
+  static constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 
   struct TileSpan {
     std::int32_t left, top, right, bottom;                  // pixels, cut to the image
@@ -119,12 +120,21 @@ class Bitmap {
   };
   bool SpanOf(const RECT& rect, TileSpan& span) const;
   std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
+  std::uint8_t* TileRow(std::int32_t ty) {
+    return reinterpret_cast<std::uint8_t*>(tileWords_.data()) +
+           static_cast<std::size_t>(ty) * tileColumns_;
+  }
+  const std::uint8_t* TileRow(std::int32_t ty) const {
+    return reinterpret_cast<const std::uint8_t*>(tileWords_.data()) +
+           static_cast<std::size_t>(ty) * tileColumns_;
+  }
+  void ClearEverywhere(std::uint8_t flags);
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
-  void MarkTiles(std::size_t tileLeft, std::size_t tileTop, std::size_t tileRight,
-                 std::size_t tileBottom);
+  void MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
+                 std::int32_t tileBottom);
   // Copies the part of rect inside the image (cut to it) between two images of this size.
   static void CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect);
-  void StoreTile(std::size_t tileX, std::size_t tileY);
+  void StoreTile(std::int32_t tileX, std::int32_t tileY);
   // Calls f(RECT) for each run of tiles with flag in a row of tiles, cut to rect; a run may
   // take in up to gap tiles without it between two with it.
   static constexpr std::int32_t kRunGap = 1;
@@ -137,7 +147,9 @@ class Bitmap {
   std::int32_t height_ = 0;
   std::size_t tileColumns_ = 0;
   std::vector<std::uint32_t> pixels_;
-  std::vector<std::uint8_t> tiles_;
+  // A flag byte per tile, row by row, held in words so that a flag is cleared everywhere eight
+  // tiles at a time; the bytes after the last tile stay 0.
+  std::vector<std::uint64_t> tileWords_;
   Bitmap* store_ = nullptr;  // where the kept picture's tiles go, or none
 };
 
@@ -148,10 +160,10 @@ void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F
     return;
   }
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
-    const std::uint8_t* const row = tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
+    const std::uint8_t* const row = TileRow(ty);
     const std::int32_t top = std::max(ty * kTileHeight, span.top);
     const std::int32_t bottom = std::min((ty + 1) * kTileHeight, span.bottom);
-    const std::uint64_t flags = 0x0101010101010101u * flag;
+    const std::uint64_t flags = kEveryByte * flag;
     std::int32_t tx = span.tileLeft;
     while (tx < span.tileRight) {
       std::uint64_t eight = 0;

@@ -257,21 +257,17 @@ void PaintClipped(Stroke stroke, const Line& line, const ClipRegion& clip, Bitma
   const std::int64_t right = line.xMajor ? aHi : bHi;
   const std::int64_t top = line.xMajor ? bLo : aLo;
   const std::int64_t bottom = line.xMajor ? bHi : aHi;
-  // Inside one rectangle, the common case, the line is painted whole in one pass.
-  for (const RECT& rect : clip.rects()) {
-    const RECT inside = Within(rect, bitmap);
-    if (left >= inside.left && top >= inside.top && right < inside.right &&
-        bottom < inside.bottom) {
-      beforePaint(left, right);
-      return Paint(stroke, line, 0, line.n - 1, bitmap, value);
-    }
-  }
-  // Otherwise rectangle by rectangle: the steps visible of each strand, in one pass where they
-  // are the same for both.
   Line second = line;
   ++second.b0;
   for (const RECT& rect : clip.rects()) {
     const RECT in = Within(rect, bitmap);
+    // Inside the rectangle, the common case, the line is painted whole in one pass; other
+    // rectangles could only paint some of its pixels again.
+    if (left >= in.left && top >= in.top && right < in.right && bottom < in.bottom) {
+      beforePaint(left, right);
+      return Paint(stroke, line, 0, line.n - 1, bitmap, value);
+    }
+    // Otherwise the steps visible of each strand, in one pass where they are the same for both.
     const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
     const StepRange two =
         extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
