@@ -78,14 +78,13 @@ bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
   layerState_ = LayerState::kClosed;
   if (!erasePending_ || !(eraseRects_ == clip_)) {
     // The paint has drawn already, or does not start from an erased clip: no layer.
-    layerValid_ = false;
     bitmap_.DropPicture();
     return false;
   }
   erasePending_ = false;
   const auto* const bytes = static_cast<const unsigned char*>(inputs);
-  const bool sameGround = groundValid_ && groundClip_ == clip_ && groundColour_ == eraseColour_;
-  if (sameGround && layerValid_ && bitmap_.keepingPicture() && size == layerInputs_.size() &&
+  const bool sameGround = groundClip_ == clip_ && groundColour_ == eraseColour_;
+  if (sameGround && bitmap_.keepingPicture() && size == layerInputs_.size() &&
       (size == 0 || std::memcmp(layerInputs_.data(), bytes, size) == 0)) {
     bitmap_.PutPictureBack(clip_.rects());
     layerState_ = LayerState::kKept;
@@ -93,7 +92,6 @@ bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
     return true;
   }
   bitmap_.DropPicture();
-  layerValid_ = false;
   // The erase: where the image may hold something else, which with the same ground is only
   // where it was drawn since.
   for (const RECT& rect : clip_.rects()) {
@@ -104,7 +102,6 @@ bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
     }
   }
   bitmap_.ClearDrawn();
-  groundValid_ = true;
   groundClip_ = clip_;
   groundColour_ = eraseColour_;
   layerInputs_.assign(bytes, bytes + size);
@@ -128,7 +125,6 @@ void RasterDevice::EndLayer() {
   layerEndPen_ = dc_.selectedPen();
   layerEndX_ = dc_.currentX();
   layerEndY_ = dc_.currentY();
-  layerValid_ = bitmap_.keepingPicture();
   layerState_ = LayerState::kClosed;
 }
 
@@ -138,7 +134,6 @@ void RasterDevice::EndPaint() {
   }
   if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kKept) {
     EndLayer();  // a layer left open is not kept
-    layerValid_ = false;
     bitmap_.DropPicture();
   }
   MakeErase();

@@ -14,8 +14,7 @@
 // Paints into a Bitmap through a RasterDC clipped to the device's clip.
 //
 // Erase: EraseClip asks for the clip to be filled before the next paint draws. The fill is made
-// at that paint's first drawing operation, at its end, or at FinishPaint or Settle, whichever
-// comes first.
+// at that paint's first drawing operation, at its end, or at Settle, whichever comes first.
 //
 // Layer: the first CDC::BeginLayer of a paint, before the paint has drawn, on a clip that the
 // pending erase covers exactly, opens the paint's layer; the first EndLayer closes it. When the
@@ -41,10 +40,8 @@ class RasterDevice final : public FaultablePaintDevice {
   // Asks for the clip to be filled with colour before the next paint draws (see above); not
   // during a paint.
   void EraseClip(COLORREF colour);
-  // Ends a paint whose context may never have been opened: makes a pending erase.
-  void FinishPaint() { MakeErase(); }
-  // Makes a pending erase, for a reader of the image before a paint has drawn. What a layer
-  // being drawn holds reaches the image when the layer closes.
+  // Makes a pending erase: at the end of a paint whose context may never have been opened, and
+  // for a reader of the image before a paint has drawn.
   void Settle() { MakeErase(); }
 
   CDC* BeginPaint() override;
@@ -88,13 +85,11 @@ class RasterDevice final : public FaultablePaintDevice {
   COLORREF eraseColour_ = 0;
 
   LayerState layerState_ = LayerState::kNone;  // in the paint under way
-  // Tiles not drawn since the last ClearDrawn hold groundColour_ inside groundClip_, when
-  // groundValid_.
-  bool groundValid_ = false;
+  // Tiles not drawn since the last ClearDrawn hold groundColour_ inside groundClip_ (empty
+  // until the first layer).
   ClipRegion groundClip_;
   COLORREF groundColour_ = 0;
-  Bitmap store_;  // the kept picture of the last layer (valid while the image keeps it)
-  bool layerValid_ = false;
+  Bitmap store_;  // the kept picture of the last layer, while the image keeps it
   std::vector<unsigned char> layerInputs_;
   const CPen* layerEndPen_ = nullptr;  // the context as the last layer left it
   std::int32_t layerEndX_ = 0;

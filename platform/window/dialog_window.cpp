@@ -212,7 +212,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   // Whatever the handler does, the region counts as painted afterwards.
   paintContextOpened_ = false;
   owner_.SendMessage(WM_PAINT);
-  device_.FinishPaint();
+  device_.Settle();
   paintContextOpened_ = false;
   ShowBackBuffer(region, requested);
 }

@@ -116,7 +116,7 @@ TEST(RasterDevice, EraseFillsExactlyTheClipRectangles) {
   clip.Add({5, 3, 100, 4});
   device.SetClip(clip);
   device.EraseClip(kDialogBackground);
-  device.FinishPaint();  // a paint that never opened its context still erases
+  device.Settle();  // a paint that never opened its context still erases
   for (std::int32_t y = 0; y < 6; ++y) {
     for (std::int32_t x = 0; x < 8; ++x) {
       const bool inside = (x < 2 && y < 2) || (x >= 5 && y == 3);

@@ -90,7 +90,7 @@ class Painter {
       }
       device_.EndPaint();
     }
-    device_.FinishPaint();
+    device_.Settle();
   }
 
   std::vector<std::uint32_t> Pixels() const {

@@ -309,7 +309,6 @@ void DialogWindow::PaintPending() {
   // Whatever the handler does, the region counts as painted afterwards.
   paintContextOpened_ = false;
   owner_.SendMessage(WM_PAINT);
-  device_.FinishPaint();
   device_.Settle();
   paintContextOpened_ = false;
   Present(painting_);
