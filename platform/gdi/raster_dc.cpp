@@ -348,30 +348,26 @@ void RasterDC::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
 
 void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,
                           std::uint32_t value) {
-  if (!heldXs_.empty() && (top != heldTop_ || bottom != heldBottom_)) {
+  if (holding() && (top != heldTop_ || bottom != heldBottom_)) {
     FlushHeldColumns();
   }
   if (heldValues_.size() != static_cast<std::size_t>(bitmap_.width())) {
     DropHeldColumns();  // a new bitmap size, whose fill owes nothing to what was held
   }
   const auto column = static_cast<std::int32_t>(x);
-  if (heldXs_.empty()) {
+  if (!holding()) {
     heldLeft_ = column;
     heldRight_ = column;
     heldTop_ = static_cast<std::int32_t>(top);
     heldBottom_ = static_cast<std::int32_t>(bottom);
   }
-  std::uint32_t& held = heldValues_[static_cast<std::size_t>(column)];
-  if (held == 0) {  // pixel values are never 0: their alpha is 0xFF
-    heldXs_.push_back(column);
-    heldLeft_ = std::min(heldLeft_, column);
-    heldRight_ = std::max(heldRight_, column);
-  }
-  held = value;
+  heldLeft_ = std::min(heldLeft_, column);
+  heldRight_ = std::max(heldRight_, column);
+  heldValues_[static_cast<std::size_t>(column)] = value;
 }
 
 void RasterDC::FlushHeldColumns() {
-  if (heldXs_.empty()) {
+  if (!holding()) {
     return;
   }
   if (heldValues_.size() != static_cast<std::size_t>(bitmap_.width()) ||
@@ -385,7 +381,7 @@ void RasterDC::FlushHeldColumns() {
   // Each row is one pass over the held span, four pixels at a time: a column in between that
   // is not held (value 0) keeps its pixel.
   using Lanes = std::uint32_t __attribute__((vector_size(16)));
-  const std::uint32_t* const values = heldValues_.data() + heldLeft_;
+  std::uint32_t* const values = heldValues_.data() + heldLeft_;
   const auto span = static_cast<std::size_t>(heldRight_ - heldLeft_ + 1);
   for (std::int32_t y = heldTop_; y < heldBottom_; ++y, row += width) {
     std::uint32_t* const out = row + heldLeft_;
@@ -402,16 +398,13 @@ void RasterDC::FlushHeldColumns() {
       out[i] = values[i] != 0 ? values[i] : out[i];
     }
   }
-  for (const std::int32_t x : heldXs_) {
-    heldValues_[static_cast<std::size_t>(x)] = 0;
-  }
-  heldXs_.clear();
+  std::fill_n(values, span, 0);
+  heldRight_ = heldLeft_ - 1;
 }
 
 void RasterDC::DropHeldColumns() {
   heldValues_.assign(static_cast<std::size_t>(bitmap_.width()), 0);
-  heldXs_.clear();
-  heldXs_.reserve(heldValues_.size());
+  heldRight_ = heldLeft_ - 1;
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {

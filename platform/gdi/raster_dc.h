@@ -54,17 +54,18 @@ class RasterDC : public CDC {
   void DropHeldColumns();
   // Writes the held columns when one of them lies in [left, right].
   void FlushHeldColumnsIn(std::int64_t left, std::int64_t right) {
-    if (!heldXs_.empty() && left <= heldRight_ && right >= heldLeft_) {
+    if (holding() && left <= heldRight_ && right >= heldLeft_) {
       FlushHeldColumns();
     }
   }
 
   Bitmap& bitmap_;
   const ClipRegion& clip_;
+  bool holding() const { return heldLeft_ <= heldRight_; }
+
   std::vector<std::uint32_t> heldValues_;  // per column of the bitmap; 0 where none is held
-  std::vector<std::int32_t> heldXs_;       // the columns held
-  std::int32_t heldLeft_ = 0;              // the smallest and largest held column
-  std::int32_t heldRight_ = 0;
+  std::int32_t heldLeft_ = 0;              // the smallest and largest held column, if any
+  std::int32_t heldRight_ = -1;
   std::int32_t heldTop_ = 0;  // the rows every held column covers
   std::int32_t heldBottom_ = 0;
   const CPen* pen_ = nullptr;
