@@ -8,27 +8,18 @@ Bitmap::Bitmap(std::int32_t width, std::int32_t height, COLORREF fill) {
 }
 
 std::uint32_t Bitmap::Pixel(std::int32_t x, std::int32_t y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-    return 0;
-  }
-  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                 static_cast<std::size_t>(x)];
+  return Inside(x, y) ? pixels_[IndexOf(x, y)] : 0;
 }
 
 void Bitmap::SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-    return;
+  if (Inside(x, y)) {
+    MarkDrawn(x, y, x + 1, y + 1);
+    pixels_[IndexOf(x, y)] = value;
   }
-  MarkDrawn(x, y, x + 1, y + 1);
-  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-          static_cast<std::size_t>(x)] = value;
 }
 
 std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-    return 0;
-  }
-  return TileRow(y / kTileHeight)[x / kTileWidth];
+  return Inside(x, y) ? TileRow(y / kTileHeight)[x / kTileWidth] : 0;
 }
 
 bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {

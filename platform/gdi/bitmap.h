@@ -119,6 +119,13 @@ class Bitmap {
     std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // tiles, exclusive ends
   };
   bool SpanOf(const RECT& rect, TileSpan& span) const;
+  bool Inside(std::int32_t x, std::int32_t y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
+  }
+  std::size_t IndexOf(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
   std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
   std::uint8_t* TileRow(std::int32_t ty) {
     return reinterpret_cast<std::uint8_t*>(tileWords_.data()) +

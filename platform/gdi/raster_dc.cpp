@@ -408,14 +408,10 @@ void RasterDC::DropHeldColumns() {
 }
 
 void RasterDC::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  Bitmap& bitmap = bitmap_;
-  if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height() || !clip_.Contains(x, y)) {
-    return;
+  if (clip_.Contains(x, y)) {
+    FlushHeldColumnsIn(x, x);
+    bitmap_.SetPixelValue(x, y, PixelFromColour(colour));
   }
-  FlushHeldColumnsIn(x, x);
-  bitmap.MarkDrawn(x, y, x + 1, y + 1);
-  bitmap.pixelsForDrawing()[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width()) +
-                            static_cast<std::size_t>(x)] = PixelFromColour(colour);
 }
 
 void RasterDC::Reset() {
