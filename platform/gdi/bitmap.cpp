@@ -88,7 +88,7 @@ void Bitmap::DropPicture() {
     return;
   }
   store_ = nullptr;
-  ClearEverywhere(kStored | kChanged);
+  UpdateTiles({0, 0, width_, height_}, false, kStored | kChanged, 0);
 }
 
 void Bitmap::PutPictureBack(std::span<const RECT> rects) {
@@ -96,26 +96,19 @@ void Bitmap::PutPictureBack(std::span<const RECT> rects) {
     return;
   }
   // Only changed tiles are put back: one that is not may hold a picture the store never saw.
-  const auto putBack = [&](const RECT& run) {
-    std::uint8_t* const p = TileRow(run.top / kTileHeight);
-    for (std::int32_t tx = run.left / kTileWidth; tx <= (run.right - 1) / kTileWidth; ++tx) {
-      p[tx] = static_cast<std::uint8_t>(p[tx] | kUnsent | kDrawn);
-    }
-    CopyPixels(*store_, *this, run);
-  };
   for (const RECT& rect : rects) {
-    ForEachRun(rect, kChanged, 0, putBack);
+    ForEachRun(rect, kChanged, 0, [&](const RECT& run) {
+      UpdateTiles(run, false, 0, kUnsent | kDrawn);
+      CopyPixels(*store_, *this, run);
+    });
   }
   // A tile wholly inside a rectangle again holds what is stored. One changed elsewhere holds
   // the picture from here on as it is now, so its stored copy is out of date.
   for (const RECT& rect : rects) {
-    ClearInWholeTiles(rect, kChanged);
+    UpdateTiles(rect, true, kChanged, 0);
   }
-  static_assert(kChanged == kStored << 1);
-  for (std::uint64_t& word : tileWords_) {
-    const std::uint64_t changed = word & (kEveryByte * kChanged);
-    word &= ~(changed | (changed >> 1));
-  }
+  ForEachRun({0, 0, width_, height_}, kChanged, 0,
+             [&](const RECT& run) { UpdateTiles(run, false, kStored | kChanged, 0); });
 }
 
 void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
@@ -134,8 +127,7 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   tileColumns_ = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
   const std::size_t tiles =
       tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight);
-  tileWords_.assign((tiles + 7) / 8, 0);
-  std::memset(TileRow(0), kUnsent | kDrawn, tiles);
+  tiles_.assign(tiles, kUnsent | kDrawn);
 }
 
 void Bitmap::MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
@@ -161,49 +153,29 @@ void Bitmap::MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t
   }
 }
 
-void Bitmap::ClearInWholeTiles(const RECT& rect, std::uint8_t flags) {
+void Bitmap::UpdateTiles(const RECT& rect, bool wholeOnly, std::uint8_t clear, std::uint8_t set) {
+  const auto keep = static_cast<std::uint8_t>(~clear);
   TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
   }
-  const std::int32_t tileLeft = (span.left + kTileWidth - 1) / kTileWidth;
-  const std::int32_t tileTop = (span.top + kTileHeight - 1) / kTileHeight;
-  const std::int32_t tileRight = span.right == width_ ? span.tileRight : span.right / kTileWidth;
-  const std::int32_t tileBottom =
-      span.bottom == height_ ? span.tileBottom : span.bottom / kTileHeight;
-  if (tileLeft >= tileRight) {
-    return;
-  }
-  for (std::int32_t ty = tileTop; ty < tileBottom; ++ty) {
-    std::uint8_t* const row = TileRow(ty);
-    std::int32_t tx = tileLeft;
-    for (; tx + 8 <= tileRight; tx += 8) {  // eight at a time: most of a frame's rectangle
-      std::uint64_t eight = 0;
-      std::memcpy(&eight, row + tx, 8);
-      eight &= ~(kEveryByte * flags);
-      std::memcpy(row + tx, &eight, 8);
-    }
-    for (; tx < tileRight; ++tx) {
-      row[tx] = static_cast<std::uint8_t>(row[tx] & ~flags);
-    }
-  }
-}
-
-void Bitmap::ClearEverywhere(std::uint8_t flags) {
-  for (std::uint64_t& word : tileWords_) {
-    word &= ~(kEveryByte * flags);
-  }
-}
-
-void Bitmap::MarkUnsent(const RECT& rect) {
-  TileSpan span{};
-  if (!SpanOf(rect, span)) {
-    return;
+  if (wholeOnly) {
+    span.tileLeft = (span.left + kTileWidth - 1) / kTileWidth;
+    span.tileTop = (span.top + kTileHeight - 1) / kTileHeight;
+    span.tileRight = span.right == width_ ? span.tileRight : span.right / kTileWidth;
+    span.tileBottom = span.bottom == height_ ? span.tileBottom : span.bottom / kTileHeight;
   }
   for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
     std::uint8_t* const row = TileRow(ty);
-    for (std::int32_t tx = span.tileLeft; tx < span.tileRight; ++tx) {
-      row[tx] = static_cast<std::uint8_t>(row[tx] | kUnsent);
+    std::int32_t tx = span.tileLeft;
+    for (; tx + 8 <= span.tileRight; tx += 8) {  // eight at a time: most of a frame's rectangle
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, row + tx, 8);
+      eight = (eight & (kEveryByte * keep)) | (kEveryByte * set);
+      std::memcpy(row + tx, &eight, 8);
+    }
+    for (; tx < span.tileRight; ++tx) {
+      row[tx] = static_cast<std::uint8_t>((row[tx] & keep) | set);
     }
   }
 }

@@ -77,7 +77,7 @@ class Bitmap {
     }
   }
   // Clears every drawn flag.
-  void ClearDrawn() { ClearEverywhere(kDrawn); }
+  void ClearDrawn() { UpdateTiles({0, 0, width_, height_}, false, kDrawn, 0); }
   // Calls f(RECT) for runs of tiles in a row of tiles, cut to rect and the image, that hold
   // every drawn tile (and a few others between them).
   template <typename F>
@@ -96,11 +96,11 @@ class Bitmap {
   bool keepingPicture() const { return store_ != nullptr; }
 
   // Makes the tiles that meet rect unsent again, as when the copy kept of them was lost.
-  void MarkUnsent(const RECT& rect);
+  void MarkUnsent(const RECT& rect) { UpdateTiles(rect, false, 0, kUnsent); }
   // Calls copy(RECT) for parts of rect (cut to the image) that hold everything a copy of the
   // image may lack: its unsent tiles (and a few others between them), or all of it when
-  // everything is set. Tiles wholly inside rect count as
-  // sent afterwards. Each RECT covers one row of tiles at most.
+  // everything is set. Tiles wholly inside rect count as sent afterwards. Each RECT covers one
+  // row of tiles at most.
   template <typename Copy>
   void TakeUnsent(const RECT& rect, bool everything, Copy&& copy);
 
@@ -128,14 +128,14 @@ class Bitmap {
   }
   std::uint8_t TileAt(std::int32_t x, std::int32_t y) const;
   std::uint8_t* TileRow(std::int32_t ty) {
-    return reinterpret_cast<std::uint8_t*>(tileWords_.data()) +
-           static_cast<std::size_t>(ty) * tileColumns_;
+    return tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
   }
   const std::uint8_t* TileRow(std::int32_t ty) const {
-    return reinterpret_cast<const std::uint8_t*>(tileWords_.data()) +
-           static_cast<std::size_t>(ty) * tileColumns_;
+    return tiles_.data() + static_cast<std::size_t>(ty) * tileColumns_;
   }
-  void ClearEverywhere(std::uint8_t flags);
+  // Clears the flags clear and sets the flags set in the tiles that meet rect or, when
+  // wholeOnly, in those wholly inside it (cut to the image, whose edges count as inside).
+  void UpdateTiles(const RECT& rect, bool wholeOnly, std::uint8_t clear, std::uint8_t set);
   // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
                  std::int32_t tileBottom);
@@ -145,23 +145,19 @@ class Bitmap {
   // Calls f(RECT) for each run of tiles with flag in a row of tiles, cut to rect; a run may
   // take in up to gap tiles without it between two with it.
   static constexpr std::int32_t kRunGap = 1;
-  // Clears flags in each tile that lies wholly inside rect, cut to the image.
-  void ClearInWholeTiles(const RECT& rect, std::uint8_t flags);
   template <typename F>
-  void ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F& f) const;
+  void ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F&& f) const;
 
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::size_t tileColumns_ = 0;
   std::vector<std::uint32_t> pixels_;
-  // A flag byte per tile, row by row, held in words so that a flag is cleared everywhere eight
-  // tiles at a time; the bytes after the last tile stay 0.
-  std::vector<std::uint64_t> tileWords_;
-  Bitmap* store_ = nullptr;  // where the kept picture's tiles go, or none
+  std::vector<std::uint8_t> tiles_;  // the flags of each tile, row by row
+  Bitmap* store_ = nullptr;          // where the kept picture's tiles go, or none
 };
 
 template <typename F>
-void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F& f) const {
+void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F&& f) const {
   TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
@@ -216,5 +212,5 @@ void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
     ForEachRun(rect, kUnsent, kRunGap, copy);
   }
   // Only the tiles wholly inside rect were handed out whole.
-  ClearInWholeTiles(rect, kUnsent);
+  UpdateTiles(rect, true, kUnsent, 0);
 }
