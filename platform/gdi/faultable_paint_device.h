@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/gdi/gdi.h"
 
@@ -17,10 +18,15 @@ class FaultablePaintDevice : public PaintDevice {
 
  protected:
   // Whether this BeginPaint is to fail; clears the request.
-  bool TakePaintContextFailure();
-  bool AllocatePen(int style, int width, COLORREF colour) override;
-  void OnPenCreated(const CPen& pen) override;
-  void OnPenDeleted(const CPen& pen) override;
+  bool TakePaintContextFailure() { return std::exchange(failPaintContext_, false); }
+  bool AllocatePen(int, int, COLORREF) override {
+    return failPenCountdown_ <= 0 || --failPenCountdown_ != 0;
+  }
+  void OnPenCreated(const CPen&) override {
+    ++livePens_;
+    ++pensCreated_;
+  }
+  void OnPenDeleted(const CPen&) override { --livePens_; }
 
  private:
   bool failPaintContext_ = false;
