@@ -199,18 +199,10 @@ void Bitmap::ForEachRun(const RECT& rect, std::uint8_t flag, std::int32_t gap, F
 
 template <typename Copy>
 void Bitmap::TakeUnsent(const RECT& rect, bool everything, Copy&& copy) {
-  TileSpan span{};
-  if (!SpanOf(rect, span)) {
-    return;
-  }
   if (everything) {
-    for (std::int32_t ty = span.tileTop; ty < span.tileBottom; ++ty) {
-      copy(RECT{span.left, std::max(ty * kTileHeight, span.top), span.right,
-                std::min((ty + 1) * kTileHeight, span.bottom)});
-    }
-  } else {
-    ForEachRun(rect, kUnsent, kRunGap, copy);
+    MarkUnsent(rect);
   }
+  ForEachRun(rect, kUnsent, kRunGap, copy);
   // Only the tiles wholly inside rect were handed out whole.
   UpdateTiles(rect, true, kUnsent, 0);
 }

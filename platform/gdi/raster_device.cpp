@@ -13,7 +13,7 @@ void RasterDevice::Context::LineTo(std::int32_t x, std::int32_t y) {
     MoveTo(x, y);
     return;
   }
-  device_.MakeErase();
+  device_.Settle();
   RasterDC::LineTo(x, y);
 }
 
@@ -21,7 +21,7 @@ void RasterDevice::Context::SetPixel(std::int32_t x, std::int32_t y, COLORREF co
   if (device_.layerState_ == LayerState::kKept) {
     return;
   }
-  device_.MakeErase();
+  device_.Settle();
   RasterDC::SetPixel(x, y, colour);
 }
 
@@ -45,13 +45,13 @@ void RasterDevice::EraseClip(COLORREF colour) {
   if (painting_) {
     return;
   }
-  MakeErase();
+  Settle();
   erasePending_ = true;
   eraseRects_ = clip_;
   eraseColour_ = colour;
 }
 
-void RasterDevice::MakeErase() {
+void RasterDevice::Settle() {
   if (!erasePending_) {
     return;
   }
@@ -136,7 +136,7 @@ void RasterDevice::EndPaint() {
     EndLayer();  // a layer left open is not kept
     bitmap_.DropPicture();
   }
-  MakeErase();
+  Settle();
   // The paint's pens die with it; the context must not keep pointing at one.
   dc_.Reset();
   painting_ = false;

@@ -42,7 +42,7 @@ class RasterDevice final : public FaultablePaintDevice {
   void EraseClip(COLORREF colour);
   // Makes a pending erase: at the end of a paint whose context may never have been opened, and
   // for a reader of the image before a paint has drawn.
-  void Settle() { MakeErase(); }
+  void Settle();
 
   CDC* BeginPaint() override;
   void EndPaint() override;
@@ -73,7 +73,6 @@ class RasterDevice final : public FaultablePaintDevice {
 
   bool BeginLayer(const void* inputs, std::size_t size);
   void EndLayer();
-  void MakeErase();
 
   Bitmap& bitmap_;
   ClipRegion clip_;
