@@ -73,7 +73,15 @@ void Bitmap::CopyPixels(const Bitmap& from, Bitmap& to, const RECT& rect) {
 void Bitmap::StoreTile(std::int32_t tileX, std::int32_t tileY) {
   const std::int32_t x = tileX * kTileWidth;
   const std::int32_t y = tileY * kTileHeight;
-  CopyPixels(*this, *store_, {x, y, x + kTileWidth, y + kTileHeight});
+  if (x + kTileWidth > width_ || y + kTileHeight > height_) {
+    return CopyPixels(*this, *store_, {x, y, x + kTileWidth, y + kTileHeight});  // at the edge
+  }
+  // Rows of a fixed size: a few vector moves each, where a call would cost more than the copy.
+  for (std::size_t row = 0, at = IndexOf(x, y); row < kTileHeight;
+       ++row, at += static_cast<std::size_t>(width_)) {
+    std::memcpy(store_->pixels_.data() + at, pixels_.data() + at,
+                kTileWidth * sizeof(std::uint32_t));
+  }
 }
 
 void Bitmap::KeepPicture(Bitmap& store) {

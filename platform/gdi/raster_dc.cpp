@@ -139,13 +139,14 @@ void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t
          std::int64_t last, const Stepping& s, std::uint32_t value) {
   const std::int64_t majorStep = s.majorStep;
   const std::int64_t minorStep = s.minorStep;
+  const std::int64_t across = s.across;
   const std::int64_t twoN = s.twoN;
   const std::int64_t twoDm = s.twoDm;
   for (std::int64_t i = first; i <= last; ++i) {
     if (kStroke != Stroke::kDotted || (i & 3) < 2) {
       pixels[index] = value;
       if constexpr (kStroke == Stroke::kWide) {
-        pixels[index + s.across] = value;
+        pixels[index + across] = value;
       }
     }
     index += majorStep;
