@@ -29,23 +29,18 @@ struct QuotRem {
   std::int64_t r;
 };
 
-// floor(num / den) and the remainder, for num >= 0 and den > 0.
-QuotRem DivMod(std::int64_t num, std::int64_t den) {
-  return {num / den, num % den};
-}
-
 // floor((a * b + c) / den) and the remainder, for a non-negative numerator and den > 0 whose
 // quotient fits in 64 bits; the numerator takes 128 bits when it does not fit in 64.
 QuotRem MulAddDivMod(std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t den) {
   std::int64_t num = 0;
   if (!__builtin_mul_overflow(a, b, &num) && !__builtin_add_overflow(num, c, &num)) {
-    return DivMod(num, den);
+    return {num / den, num % den};
   }
   const Int128 wide = static_cast<Int128>(a) * b + c;
   return {static_cast<std::int64_t>(wide / den), static_cast<std::int64_t>(wide % den)};
 }
 
-// One strand in major/minor terms.
+// A line, or one strand of a wide pen's line, in major/minor terms.
 struct Line {
   std::int64_t a0;  // major coordinate of the first pixel
   std::int64_t b0;  // minor coordinate of the first pixel
@@ -54,15 +49,6 @@ struct Line {
   std::int64_t n;   // steps; pixels 0 .. n - 1 are painted
   std::int64_t dm;  // minor extent, 0 <= dm <= n
   bool xMajor;
-};
-
-// What one step does to the pixel index, for a line on a given bitmap.
-struct Stepping {
-  std::int64_t majorStep;  // every step
-  std::int64_t minorStep;  // when the error term carries
-  std::int64_t across;     // to the second strand's pixel
-  std::int64_t twoN;
-  std::int64_t twoDm;
 };
 
 // Where step `first` of a line lies: its pixel index, the remainder of its error term and its
@@ -116,7 +102,7 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
     return;
   }
   // Each run of kChunk steps moves k by q, plus one when the remainder carries.
-  const QuotRem perChunk = DivMod(kChunk * twoDm, twoN);
+  const QuotRem perChunk = MulAddDivMod(kChunk, twoDm, 0, twoN);
   for (std::int64_t i = first; i <= last; i += kChunk) {
     std::int64_t kNext = k + perChunk.q;
     r += perChunk.r;
@@ -130,18 +116,21 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
   }
 }
 
-// Paints steps first .. last, starting at pixel index with error remainder r (see k(i) above).
-// Index arithmetic only: the index after the last step may lie outside and is never used.
 enum class Stroke { kThin, kWide, kDotted };
 
+// Paints steps first .. last of line on an image of the given width, the first at state at (see
+// k(i) above). Index arithmetic only: the index after the last step may lie outside and is never
+// used.
 template <Stroke kStroke>
-void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t first,
-         std::int64_t last, const Stepping& s, std::uint32_t value) {
-  const std::int64_t majorStep = s.majorStep;
-  const std::int64_t minorStep = s.minorStep;
-  const std::int64_t across = s.across;
-  const std::int64_t twoN = s.twoN;
-  const std::int64_t twoDm = s.twoDm;
+void Run(std::uint32_t* pixels, const Line& line, std::int64_t width, const StepState& at,
+         std::int64_t first, std::int64_t last, std::uint32_t value) {
+  const std::int64_t majorStep = line.xMajor ? line.sa : line.sa * width;  // every step
+  const std::int64_t minorStep = line.xMajor ? line.sb * width : line.sb;  // at each carry
+  const std::int64_t across = line.xMajor ? width : 1;  // to the second strand's pixel
+  const std::int64_t twoN = 2 * line.n;
+  const std::int64_t twoDm = 2 * line.dm;
+  std::int64_t index = at.index;
+  std::int64_t r = at.r;
   for (std::int64_t i = first; i <= last; ++i) {
     if (kStroke != Stroke::kDotted || (i & 3) < 2) {
       pixels[index] = value;
@@ -162,18 +151,16 @@ void Run(std::uint32_t* pixels, std::int64_t index, std::int64_t r, std::int64_t
 void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t last, Bitmap& bitmap,
            std::uint32_t value) {
   const std::int64_t width = bitmap.width();
-  const Stepping s{line.xMajor ? line.sa : line.sa * width, line.xMajor ? line.sb * width : line.sb,
-                   line.xMajor ? width : 1, 2 * line.n, 2 * line.dm};
   const StepState at = StateAt(line, first, width);
   MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide ? 1 : 0);
   std::uint32_t* const pixels = bitmap.pixelsForDrawing();
   switch (stroke) {
     case Stroke::kThin:
-      return Run<Stroke::kThin>(pixels, at.index, at.r, first, last, s, value);
+      return Run<Stroke::kThin>(pixels, line, width, at, first, last, value);
     case Stroke::kWide:
-      return Run<Stroke::kWide>(pixels, at.index, at.r, first, last, s, value);
+      return Run<Stroke::kWide>(pixels, line, width, at, first, last, value);
     case Stroke::kDotted:
-      return Run<Stroke::kDotted>(pixels, at.index, at.r, first, last, s, value);
+      return Run<Stroke::kDotted>(pixels, line, width, at, first, last, value);
   }
 }
 
