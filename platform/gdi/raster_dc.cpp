@@ -259,22 +259,23 @@ void PaintClipped(Stroke stroke, const Line& line, const ClipRegion& clip, Bitma
     const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
     const StepRange two =
         extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
-    const auto strand = [&](const Line& part, const StepRange& steps, Stroke partStroke) {
-      if (const std::int64_t x =
-              partStroke == Stroke::kDotted ? -1 : WholeColumn(part, steps, in.top, in.bottom);
-          x >= 0) {
+    const std::int64_t xOne =
+        stroke == Stroke::kDotted ? -1 : WholeColumn(line, one, in.top, in.bottom);
+    const std::int64_t xTwo = WholeColumn(second, two, in.top, in.bottom);
+    // Holds the strand's column x, or paints its steps with stroke s.
+    const auto part = [&](const Line& strand, const StepRange& steps, std::int64_t x, Stroke s) {
+      if (x >= 0) {
         hold(x, in.top, in.bottom);
       } else if (steps.first <= steps.last) {
         beforePaint(left, right);
-        Paint(partStroke, part, steps.first, steps.last, bitmap, value);
+        Paint(s, strand, steps.first, steps.last, bitmap, value);
       }
     };
-    if (extra != 0 && one.first == two.first && one.last == two.last &&
-        WholeColumn(line, one, in.top, in.bottom) < 0) {
-      strand(line, one, Stroke::kWide);
+    if (extra != 0 && one.first == two.first && one.last == two.last && xOne < 0) {
+      part(line, one, -1, Stroke::kWide);
     } else {
-      strand(line, one, extra != 0 ? Stroke::kThin : stroke);
-      strand(second, two, Stroke::kThin);
+      part(line, one, xOne, extra != 0 ? Stroke::kThin : stroke);
+      part(second, two, xTwo, Stroke::kThin);
     }
   }
 }
