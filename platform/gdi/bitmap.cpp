@@ -133,9 +133,8 @@ void Bitmap::Resize(std::int32_t width, std::int32_t height, COLORREF fill) {
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                  PixelFromColour(fill));
   tileColumns_ = static_cast<std::size_t>((width + kTileWidth - 1) / kTileWidth);
-  const std::size_t tiles =
-      tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight);
-  tiles_.assign(tiles, kUnsent | kDrawn);
+  tiles_.assign(tileColumns_ * static_cast<std::size_t>((height + kTileHeight - 1) / kTileHeight),
+                kUnsent | kDrawn);
 }
 
 void Bitmap::MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,

@@ -41,7 +41,8 @@ class RasterDevice final : public FaultablePaintDevice {
   // during a paint.
   void EraseClip(COLORREF colour);
   // Makes a pending erase: at the end of a paint whose context may never have been opened, and
-  // for a reader of the image before a paint has drawn.
+  // for a reader of the image before a paint has drawn. What a layer being drawn holds reaches
+  // the image when the layer closes.
   void Settle();
 
   CDC* BeginPaint() override;
