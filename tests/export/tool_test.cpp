@@ -302,31 +302,45 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFileAndKeepsTheOldOne) 
 }
 
 // One signal ends the export also while it waits: for a reader to open a named pipe, or for
-// a stalled reader of the standard output to take more.
+// a stalled reader of the standard output to take more, also when the write that waits has
+// already moved some bytes (it then returns their count, not an error).
 TEST(ExportFailures, SignalEndsABlockedOpenOrWriteAndLeavesNoTemporaryFile) {
+  struct Wait {
+    bool write;       // in write() to a full pipe, else in open() of a named pipe
+    int queuedFirst;  // bytes in the pipe before the tool starts
+    const char* what;
+  };
+  const Wait waits[] = {{false, 0, " open"},
+                        {true, 0, " write"},
+                        {true, 100, " write after some bytes went through"}};
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    for (const bool blockedWrite : {false, true}) {
-      const std::string name = std::to_string(signal) + (blockedWrite ? " write" : " open");
+    for (const Wait& wait : waits) {
+      const std::string name = std::to_string(signal) + wait.what;
       ScratchFolder folder;
       WriteFile(folder / "keep.png", "an older picture");
       ASSERT_EQ(0, ::mkfifo((folder / "pipe").c_str(), 0600));
       int ends[2];
       ASSERT_EQ(0, ::pipe2(ends, O_CLOEXEC));  // the tool holds only the end it is given
+      // A part-filled page of the pipe takes no more of a large write, so the tool's first
+      // full buffer goes through only in part before it waits.
+      const std::string queued(static_cast<std::size_t>(wait.queuedFirst), 'x');
+      ASSERT_EQ(wait.queuedFirst, ::write(ends[1], queued.data(), queued.size()));
       ToolSetup setup = At(folder.path());
       setup.stdoutFd = ends[1];
       const StartedTool tool = StartTool(
-          {"--frames", "100000", "--png", "keep.png", "--csv", blockedWrite ? "-" : "pipe"}, setup);
+          {"--frames", "100000", "--png", "keep.png", "--csv", wait.write ? "-" : "pipe"}, setup);
       ::close(ends[1]);
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      if (blockedWrite) {
+      if (wait.write) {
         // The data fill the pipe, which nobody reads: the tool waits in write().
-        const int capacity = ::fcntl(ends[0], F_GETPIPE_SZ);
-        int queued = 0;
-        while ((::ioctl(ends[0], FIONREAD, &queued) != 0 || queued < capacity) &&
+        const int full = ::fcntl(ends[0], F_GETPIPE_SZ) -
+                         (wait.queuedFirst > 0 ? static_cast<int>(::sysconf(_SC_PAGESIZE)) : 0);
+        int inPipe = 0;
+        while ((::ioctl(ends[0], FIONREAD, &inPipe) != 0 || inPipe < full) &&
                std::chrono::steady_clock::now() < deadline) {
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_EQ(capacity, queued) << name;
+        ASSERT_GE(inPipe, full) << name;
       } else {
         // The temporary picture exists before the tool opens the named pipe and waits.
         while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) {

@@ -212,9 +212,13 @@ bool OutputFile::Open(const std::string& path, std::string& error,
 bool OutputFile::Drain() {
   std::size_t done = 0;
   while (done < used_) {
-    const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+    // A signal that cuts short a write which has moved some bytes makes it return their count,
+    // not EINTR: the next write would wait again, so the signal is looked for before each one.
+    const ssize_t n = Interrupted() ? -1 : ::write(fd_, buffer_.get() + done, used_ - done);
     if (n < 0) {
-      if (errno == EINTR && !Interrupted()) {
+      if (Interrupted()) {
+        errno = EINTR;
+      } else if (errno == EINTR) {
         continue;
       }
       errno_ = errno;
