@@ -327,10 +327,11 @@ void RasterDC::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::
   const Stroke stroke = pen.style() == PS_DOT ? Stroke::kDotted
                         : pen.width() >= 2    ? Stroke::kWide
                                               : Stroke::kThin;
+  const std::uint32_t value = PixelFromColour(pen.colour());
   PaintClipped(
-      stroke, line, clip_, bitmap_, PixelFromColour(pen.colour()),
+      stroke, line, clip_, bitmap_, value,
       [&](std::int64_t x, std::int64_t top, std::int64_t bottom) {
-        HoldColumn(x, top, bottom, PixelFromColour(pen.colour()));
+        HoldColumn(x, top, bottom, value);
       },
       [&](std::int64_t left, std::int64_t right) { FlushHeldColumnsIn(left, right); });
 }
