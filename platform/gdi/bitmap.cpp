@@ -13,7 +13,7 @@ std::uint32_t Bitmap::Pixel(std::int32_t x, std::int32_t y) const {
 
 void Bitmap::SetPixelValue(std::int32_t x, std::int32_t y, std::uint32_t value) {
   if (Inside(x, y)) {
-    MarkDrawn(x, y, x + 1, y + 1);
+    MarkDrawn({x, y, x + 1, y + 1});
     pixels_[IndexOf(x, y)] = value;
   }
 }
@@ -22,27 +22,12 @@ std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
   return Inside(x, y) ? TileRow(y / kTileHeight)[x / kTileWidth] : 0;
 }
 
-bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
-  span.left = std::max(rect.left, std::int32_t{0});
-  span.top = std::max(rect.top, std::int32_t{0});
-  span.right = std::min(rect.right, width_);
-  span.bottom = std::min(rect.bottom, height_);
-  if (span.left >= span.right || span.top >= span.bottom) {
-    return false;
-  }
-  span.tileLeft = span.left / kTileWidth;
-  span.tileTop = span.top / kTileHeight;
-  span.tileRight = (span.right - 1) / kTileWidth + 1;
-  span.tileBottom = (span.bottom - 1) / kTileHeight + 1;
-  return true;
-}
-
 void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   TileSpan span{};
   if (!SpanOf(rect, span)) {
     return;
   }
-  MarkDrawn(span.left, span.top, span.right, span.bottom);
+  MarkTiles(span.tileLeft, span.tileTop, span.tileRight, span.tileBottom);
   const std::uint32_t value = PixelFromColour(colour);
   const auto stride = static_cast<std::size_t>(width_);
   const auto count = static_cast<std::size_t>(span.right - span.left);

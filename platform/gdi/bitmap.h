@@ -43,7 +43,7 @@ class Bitmap {
   std::int32_t height() const { return height_; }
   std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
   std::uint32_t* data() {
-    MarkDrawn(0, 0, width_, height_);
+    MarkDrawn({0, 0, width_, height_});
     return pixels_.data();
   }
   const std::uint32_t* data() const { return pixels_.data(); }
@@ -62,18 +62,11 @@ class Bitmap {
   // For drawing code that writes the pixels itself: it reports what it writes through
   // MarkDrawn, before the write.
   std::uint32_t* pixelsForDrawing() { return pixels_.data(); }
-  // Records that [left, right) x [top, bottom) is about to be written; any part outside the
-  // image is ignored.
-  void MarkDrawn(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
-    left = std::max<std::int64_t>(left, 0);
-    top = std::max<std::int64_t>(top, 0);
-    right = std::min<std::int64_t>(right, width_);
-    bottom = std::min<std::int64_t>(bottom, height_);
-    if (left < right && top < bottom) {
-      MarkTiles(static_cast<std::int32_t>(left / kTileWidth),
-                static_cast<std::int32_t>(top / kTileHeight),
-                static_cast<std::int32_t>((right - 1) / kTileWidth + 1),
-                static_cast<std::int32_t>((bottom - 1) / kTileHeight + 1));
+  // Records that the part of rect inside the image is about to be written.
+  void MarkDrawn(const RECT& rect) {
+    TileSpan span{};
+    if (SpanOf(rect, span)) {
+      MarkTiles(span.tileLeft, span.tileTop, span.tileRight, span.tileBottom);
     }
   }
   // Clears every drawn flag.
@@ -118,7 +111,20 @@ class Bitmap {
     std::int32_t left, top, right, bottom;                  // pixels, cut to the image
     std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // tiles, exclusive ends
   };
-  bool SpanOf(const RECT& rect, TileSpan& span) const;
+  bool SpanOf(const RECT& rect, TileSpan& span) const {
+    span.left = std::max(rect.left, std::int32_t{0});
+    span.top = std::max(rect.top, std::int32_t{0});
+    span.right = std::min(rect.right, width_);
+    span.bottom = std::min(rect.bottom, height_);
+    if (span.left >= span.right || span.top >= span.bottom) {
+      return false;
+    }
+    span.tileLeft = span.left / kTileWidth;
+    span.tileTop = span.top / kTileHeight;
+    span.tileRight = (span.right - 1) / kTileWidth + 1;
+    span.tileBottom = (span.bottom - 1) / kTileHeight + 1;
+    return true;
+  }
   bool Inside(std::int32_t x, std::int32_t y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_;
   }
@@ -136,7 +142,6 @@ class Bitmap {
   // Clears the flags clear and sets the flags set in the tiles that meet rect or, when
   // wholeOnly, in those wholly inside it (cut to the image, whose edges count as inside).
   void UpdateTiles(const RECT& rect, bool wholeOnly, std::uint8_t clear, std::uint8_t set);
-  // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), which lie inside the grid.
   void MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
                  std::int32_t tileBottom);
   // Copies the part of rect inside the image (cut to it) between two images of this size.

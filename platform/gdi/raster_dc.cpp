@@ -80,20 +80,17 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
                std::int64_t k, std::int64_t r, std::int64_t extra) {
   const std::int64_t twoN = 2 * line.n;
   const std::int64_t twoDm = 2 * line.dm;
+  // Painted steps lie inside the bitmap, and a run's bound a few pixels past it at most, so
+  // their boxes fit in 32 bits.
   const auto mark = [&](std::int64_t i, std::int64_t j, std::int64_t kFrom, std::int64_t kTo) {
-    const std::int64_t aFrom = line.a0 + line.sa * i;
-    const std::int64_t aTo = line.a0 + line.sa * j;
-    const std::int64_t bFrom = line.b0 + line.sb * kFrom;
-    const std::int64_t bTo = line.b0 + line.sb * kTo;
-    const std::int64_t aLo = std::min(aFrom, aTo);
-    const std::int64_t aHi = std::max(aFrom, aTo) + 1;
-    const std::int64_t bLo = std::min(bFrom, bTo);
-    const std::int64_t bHi = std::max(bFrom, bTo) + 1 + extra;
-    if (line.xMajor) {
-      bitmap.MarkDrawn(aLo, bLo, aHi, bHi);
-    } else {
-      bitmap.MarkDrawn(bLo, aLo, bHi, aHi);
-    }
+    const auto a =
+        static_cast<std::int32_t>(std::min(line.a0 + line.sa * i, line.a0 + line.sa * j));
+    const auto b =
+        static_cast<std::int32_t>(std::min(line.b0 + line.sb * kFrom, line.b0 + line.sb * kTo));
+    const auto along = static_cast<std::int32_t>(j - i + 1);
+    const auto across = static_cast<std::int32_t>(kTo - kFrom + 1 + extra);
+    bitmap.MarkDrawn(line.xMajor ? RECT{a, b, a + along, b + across}
+                                 : RECT{b, a, b + across, a + along});
   };
   constexpr std::int64_t kChunk = 8;
   const std::int64_t steps = last - first;
@@ -365,7 +362,7 @@ void RasterDC::FlushHeldColumns() {
     DropHeldColumns();  // the bitmap changed size under the paint
     return;
   }
-  bitmap_.MarkDrawn(heldLeft_, heldTop_, heldRight_ + 1, heldBottom_);
+  bitmap_.MarkDrawn({heldLeft_, heldTop_, heldRight_ + 1, heldBottom_});
   const auto width = static_cast<std::size_t>(bitmap_.width());
   std::uint32_t* row = bitmap_.pixelsForDrawing() + static_cast<std::size_t>(heldTop_) * width;
   // Each row is one pass over the held span, four pixels at a time: a column in between that
