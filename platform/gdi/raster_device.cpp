@@ -9,18 +9,11 @@ RasterDevice::RasterDevice(Bitmap& bitmap)
 }
 
 void RasterDevice::Context::LineTo(std::int32_t x, std::int32_t y) {
-  if (device_.layerState_ == LayerState::kKept) {
-    MoveTo(x, y);
-    return;
-  }
   device_.Settle();
   RasterDC::LineTo(x, y);
 }
 
 void RasterDevice::Context::SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) {
-  if (device_.layerState_ == LayerState::kKept) {
-    return;
-  }
   device_.Settle();
   RasterDC::SetPixel(x, y, colour);
 }

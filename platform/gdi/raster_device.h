@@ -21,11 +21,11 @@
 // layer closes, the image keeps its picture (Bitmap::KeepPicture, into a second bitmap). When
 // the next paint opens its layer with the same clip, erase colour and inputs bytes, the device
 // puts that picture back, which undoes only what was written since, skips the erase and returns
-// true; operations the caller still makes in the layer draw nothing, and EndLayer sets the pen
-// and position the last layer ended with. Otherwise the erase fills only the tiles drawn since
-// the last erase of the same clip and colour, and the layer draws as usual. Either way the
-// pixels are those of erasing and drawing everything. A paint that ends with its layer open
-// has every operation after BeginLayer in its layer.
+// true; operations the caller still makes in the layer draw what is there already, and EndLayer
+// sets the pen and position the last layer ended with. Otherwise the erase fills only the tiles
+// drawn since the last erase of the same clip and colour, and the layer draws as usual. Either way
+// the pixels are those of erasing and drawing everything. A paint that ends with its layer open has
+// every operation after BeginLayer in its layer.
 class RasterDevice final : public FaultablePaintDevice {
  public:
   // The store of the kept picture is made here, the size of bitmap, and inputs of up to 16 KB

@@ -187,26 +187,27 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   EXPECT_GT(layered.device_.layersKept(), 1000u);
 }
 
-// A kept layer leaves the context where drawing it would: its operations still move the
-// position and select pens, they only draw nothing.
+// A kept layer leaves the context where drawing it would, whether its operations are made or
+// left out.
 TEST(Layer, AKeptLayerLeavesThePenAndPositionOfADrawnOne) {
   Painter painter;
   painter.device_.SetClip({0, 0, kWidth, kHeight});
   const std::int32_t inputs[] = {4, 5, 6};
-  for (int frame = 0; frame < 2; ++frame) {
+  for (int frame = 0; frame < 3; ++frame) {  // drawn, kept with its operations, kept without
     painter.device_.EraseClip(kDialogBackground);
     CDC* dc = painter.device_.BeginPaint();
     ASSERT_NE(dc, nullptr);
     CPen a, b;
     painter.device_.CreatePen(a, PS_SOLID, 1, RGB(1, 0, 0));
     painter.device_.CreatePen(b, PS_SOLID, 1, RGB(2, 0, 0));
-    dc->BeginLayer(inputs, sizeof inputs);
-    dc->SelectObject(&a);
-    dc->MoveTo(3, 4);
-    dc->LineTo(40, 30);
-    dc->SelectObject(&b);
-    dc->LineTo(50, 10);
-    dc->SetPixel(7, 7, RGB(9, 9, 9));
+    if (!dc->BeginLayer(inputs, sizeof inputs) || frame == 1) {
+      dc->SelectObject(&a);
+      dc->MoveTo(3, 4);
+      dc->LineTo(40, 30);
+      dc->SelectObject(&b);
+      dc->LineTo(50, 10);
+      dc->SetPixel(7, 7, RGB(9, 9, 9));
+    }
     dc->EndLayer();
     EXPECT_EQ(painter.device_.layersKept(), static_cast<std::uint64_t>(frame));
     EXPECT_EQ(painter.device_.dc().selectedPen(), &b);
