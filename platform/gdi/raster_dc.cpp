@@ -115,25 +115,28 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
 
 enum class Stroke { kThin, kWide, kDotted };
 
-// Paints steps first .. last of line on an image of the given width, the first at state at (see
-// k(i) above). Index arithmetic only: the index after the last step may lie outside and is never
-// used.
-template <Stroke kStroke>
-void Run(std::uint32_t* pixels, const Line& line, std::int64_t width, const StepState& at,
-         std::int64_t first, std::int64_t last, std::uint32_t value) {
+// Marks and paints steps first .. last of line (and of its second strand, when wide), stepping
+// from the state of step first (see k(i) above). Index arithmetic only: the index after the last
+// step may lie outside and is never used.
+void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t last, Bitmap& bitmap,
+           std::uint32_t value) {
+  const std::int64_t width = bitmap.width();
+  const StepState at = StateAt(line, first, width);
+  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide ? 1 : 0);
+  std::uint32_t* const pixels = bitmap.pixelsForDrawing();
   const std::int64_t majorStep = line.xMajor ? line.sa : line.sa * width;  // every step
   const std::int64_t minorStep = line.xMajor ? line.sb * width : line.sb;  // at each carry
-  const std::int64_t across = line.xMajor ? width : 1;  // to the second strand's pixel
+  // To the second strand's pixel; a single strand paints its own pixel twice.
+  const std::int64_t across = stroke != Stroke::kWide ? 0 : line.xMajor ? width : 1;
+  const std::int64_t dots = stroke == Stroke::kDotted ? 3 : 0;  // (i & dots) >= 2 is a gap
   const std::int64_t twoN = 2 * line.n;
   const std::int64_t twoDm = 2 * line.dm;
   std::int64_t index = at.index;
   std::int64_t r = at.r;
   for (std::int64_t i = first; i <= last; ++i) {
-    if (kStroke != Stroke::kDotted || (i & 3) < 2) {
+    if ((i & dots) < 2) {
       pixels[index] = value;
-      if constexpr (kStroke == Stroke::kWide) {
-        pixels[index + across] = value;
-      }
+      pixels[index + across] = value;
     }
     index += majorStep;
     r += twoDm;
@@ -141,23 +144,6 @@ void Run(std::uint32_t* pixels, const Line& line, std::int64_t width, const Step
       r -= twoN;
       index += minorStep;
     }
-  }
-}
-
-// Marks and paints steps first .. last of line (and of its second strand, when wide).
-void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t last, Bitmap& bitmap,
-           std::uint32_t value) {
-  const std::int64_t width = bitmap.width();
-  const StepState at = StateAt(line, first, width);
-  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide ? 1 : 0);
-  std::uint32_t* const pixels = bitmap.pixelsForDrawing();
-  switch (stroke) {
-    case Stroke::kThin:
-      return Run<Stroke::kThin>(pixels, line, width, at, first, last, value);
-    case Stroke::kWide:
-      return Run<Stroke::kWide>(pixels, line, width, at, first, last, value);
-    case Stroke::kDotted:
-      return Run<Stroke::kDotted>(pixels, line, width, at, first, last, value);
   }
 }
 
