@@ -128,10 +128,10 @@ void Bitmap::MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t
   std::uint8_t* row = TileRow(tileTop) + tileLeft;
   for (std::int32_t ty = tileTop; ty < tileBottom; ++ty, row += tileColumns_) {
     if (store_ == nullptr) {
-      // Most boxes are a tile or two wide: two stores, no call.
-      row[0] = kUnsent | kDrawn;
-      row[count - 1] = kUnsent | kDrawn;
-      if (count > 2) {
+      if (count <= 2) {  // most boxes are a tile or two wide: two stores, no call
+        row[0] = kUnsent | kDrawn;
+        row[count - 1] = kUnsent | kDrawn;
+      } else {
         std::memset(row, kUnsent | kDrawn, count);
       }
       continue;

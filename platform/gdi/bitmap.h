@@ -142,6 +142,8 @@ class Bitmap {
   // Clears the flags clear and sets the flags set in the tiles that meet rect or, when
   // wholeOnly, in those wholly inside it (cut to the image, whose edges count as inside).
   void UpdateTiles(const RECT& rect, bool wholeOnly, std::uint8_t clear, std::uint8_t set);
+  // Marks tiles [tileLeft, tileRight) x [tileTop, tileBottom), a non-empty span inside the grid
+  // (as SpanOf gives it), storing each one first while a picture is kept.
   void MarkTiles(std::int32_t tileLeft, std::int32_t tileTop, std::int32_t tileRight,
                  std::int32_t tileBottom);
   // Copies the part of rect inside the image (cut to it) between two images of this size.
