@@ -209,60 +209,6 @@ RECT Within(const RECT& rect, const Bitmap& bitmap) {
           std::min(rect.bottom, bitmap.height())};
 }
 
-// Paints the parts of a line (both strands, when wide) that lie inside each rectangle of clip
-// and the bitmap. A solid strand that is a whole column of a rectangle goes to
-// hold(x, top, bottom) instead; beforePaint(left, right) comes before pixels in columns
-// left .. right are painted.
-template <typename Hold, typename BeforePaint>
-void PaintClipped(Stroke stroke, const Line& line, const ClipRegion& clip, Bitmap& bitmap,
-                  std::uint32_t value, Hold&& hold, BeforePaint&& beforePaint) {
-  // The box of the line, its end pixel and second strand included.
-  const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
-  const std::int64_t aEnd = line.a0 + line.sa * line.n;
-  const std::int64_t bEnd = line.b0 + line.sb * line.dm;
-  const std::int64_t aLo = std::min(line.a0, aEnd);
-  const std::int64_t aHi = std::max(line.a0, aEnd);
-  const std::int64_t bLo = std::min(line.b0, bEnd);
-  const std::int64_t bHi = std::max(line.b0, bEnd) + extra;
-  const std::int64_t left = line.xMajor ? aLo : bLo;
-  const std::int64_t right = line.xMajor ? aHi : bHi;
-  const std::int64_t top = line.xMajor ? bLo : aLo;
-  const std::int64_t bottom = line.xMajor ? bHi : aHi;
-  Line second = line;
-  ++second.b0;
-  for (const RECT& rect : clip.rects()) {
-    const RECT in = Within(rect, bitmap);
-    // Inside the rectangle, the common case, the line is painted whole in one pass; other
-    // rectangles could only paint some of its pixels again.
-    if (left >= in.left && top >= in.top && right < in.right && bottom < in.bottom) {
-      beforePaint(left, right);
-      return Paint(stroke, line, 0, line.n - 1, bitmap, value);
-    }
-    // Otherwise the steps visible of each strand, in one pass where they are the same for both.
-    const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
-    const StepRange two =
-        extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
-    const std::int64_t xOne =
-        stroke == Stroke::kDotted ? -1 : WholeColumn(line, one, in.top, in.bottom);
-    const std::int64_t xTwo = WholeColumn(second, two, in.top, in.bottom);
-    // Holds the strand's column x, or paints its steps with stroke s.
-    const auto part = [&](const Line& strand, const StepRange& steps, std::int64_t x, Stroke s) {
-      if (x >= 0) {
-        hold(x, in.top, in.bottom);
-      } else if (steps.first <= steps.last) {
-        beforePaint(left, right);
-        Paint(s, strand, steps.first, steps.last, bitmap, value);
-      }
-    };
-    if (extra != 0 && one.first == two.first && one.last == two.last && xOne < 0) {
-      part(line, one, -1, Stroke::kWide);
-    } else {
-      part(line, one, xOne, extra != 0 ? Stroke::kThin : stroke);
-      part(second, two, xTwo, Stroke::kThin);
-    }
-  }
-}
-
 }  // namespace
 
 RasterDC::RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {
@@ -280,43 +226,77 @@ void RasterDC::MoveTo(std::int32_t x, std::int32_t y) {
   y_ = y;
 }
 
+// Paints the parts of the line (both strands, when wide) that lie inside each rectangle of the
+// clip and the bitmap. A solid strand that is a whole column of a rectangle is held instead; held
+// columns that the line's box meets are written before it paints.
 void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
-  const std::int32_t fromX = x_;
-  const std::int32_t fromY = y_;
-  x_ = x;
-  y_ = y;
-  if (pen_ != nullptr && pen_->IsCreated()) {
-    DrawLine(fromX, fromY, x, y, *pen_);
-  }
-}
-
-void RasterDC::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                        const CPen& pen) {
-  const std::int64_t dx = std::int64_t{x1} - x0;
-  const std::int64_t dy = std::int64_t{y1} - y0;
+  const std::int64_t dx = std::int64_t{x} - x_;
+  const std::int64_t dy = std::int64_t{y} - y_;
   const std::int64_t adx = dx < 0 ? -dx : dx;
   const std::int64_t ady = dy < 0 ? -dy : dy;
   Line line{};
   line.xMajor = adx >= ady;
-  line.a0 = line.xMajor ? x0 : y0;
-  line.b0 = line.xMajor ? y0 : x0;
+  line.a0 = line.xMajor ? x_ : y_;
+  line.b0 = line.xMajor ? y_ : x_;
   line.sa = (line.xMajor ? dx : dy) < 0 ? -1 : 1;
   line.sb = (line.xMajor ? dy : dx) < 0 ? -1 : 1;
   line.n = line.xMajor ? adx : ady;
   line.dm = line.xMajor ? ady : adx;
-  if (line.n == 0) {
+  x_ = x;
+  y_ = y;
+  if (pen_ == nullptr || !pen_->IsCreated() || line.n == 0) {
     return;
   }
-  const Stroke stroke = pen.style() == PS_DOT ? Stroke::kDotted
-                        : pen.width() >= 2    ? Stroke::kWide
-                                              : Stroke::kThin;
-  const std::uint32_t value = PixelFromColour(pen.colour());
-  PaintClipped(
-      stroke, line, clip_, bitmap_, value,
-      [&](std::int64_t x, std::int64_t top, std::int64_t bottom) {
-        HoldColumn(x, top, bottom, value);
-      },
-      [&](std::int64_t left, std::int64_t right) { FlushHeldColumnsIn(left, right); });
+  const Stroke stroke = pen_->style() == PS_DOT ? Stroke::kDotted
+                        : pen_->width() >= 2    ? Stroke::kWide
+                                                : Stroke::kThin;
+  const std::uint32_t value = PixelFromColour(pen_->colour());
+  // The box of the line, its end pixel and second strand included.
+  const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
+  const std::int64_t aEnd = line.a0 + line.sa * line.n;
+  const std::int64_t bEnd = line.b0 + line.sb * line.dm;
+  const std::int64_t aLo = std::min(line.a0, aEnd);
+  const std::int64_t aHi = std::max(line.a0, aEnd);
+  const std::int64_t bLo = std::min(line.b0, bEnd);
+  const std::int64_t bHi = std::max(line.b0, bEnd) + extra;
+  const std::int64_t left = line.xMajor ? aLo : bLo;
+  const std::int64_t right = line.xMajor ? aHi : bHi;
+  const std::int64_t top = line.xMajor ? bLo : aLo;
+  const std::int64_t bottom = line.xMajor ? bHi : aHi;
+  Line second = line;
+  ++second.b0;
+  for (const RECT& rect : clip_.rects()) {
+    const RECT in = Within(rect, bitmap_);
+    // Inside the rectangle, the common case, the line is painted whole in one pass; other
+    // rectangles could only paint some of its pixels again.
+    if (left >= in.left && top >= in.top && right < in.right && bottom < in.bottom) {
+      FlushHeldColumnsIn(left, right);
+      return Paint(stroke, line, 0, line.n - 1, bitmap_, value);
+    }
+    // Otherwise the steps visible of each strand, in one pass where they are the same for both.
+    const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
+    const StepRange two =
+        extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
+    const std::int64_t xOne =
+        stroke == Stroke::kDotted ? -1 : WholeColumn(line, one, in.top, in.bottom);
+    const std::int64_t xTwo = WholeColumn(second, two, in.top, in.bottom);
+    // Holds the strand's column, or paints its steps with stroke s.
+    const auto part = [&](const Line& strand, const StepRange& steps, std::int64_t column,
+                          Stroke s) {
+      if (column >= 0) {
+        HoldColumn(column, in.top, in.bottom, value);
+      } else if (steps.first <= steps.last) {
+        FlushHeldColumnsIn(left, right);
+        Paint(s, strand, steps.first, steps.last, bitmap_, value);
+      }
+    };
+    if (extra != 0 && one.first == two.first && one.last == two.last && xOne < 0) {
+      part(line, one, -1, Stroke::kWide);
+    } else {
+      part(line, one, xOne, extra != 0 ? Stroke::kThin : stroke);
+      part(second, two, xTwo, Stroke::kThin);
+    }
+  }
 }
 
 void RasterDC::HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom,

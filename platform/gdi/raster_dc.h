@@ -45,9 +45,6 @@ class RasterDC : public CDC {
   std::int32_t currentY() const { return y_; }
 
  private:
-  void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                const CPen& pen);
-
   // Holds value over rows [top, bottom) of column x, inside the bitmap.
   void HoldColumn(std::int64_t x, std::int64_t top, std::int64_t bottom, std::uint32_t value);
   // Forgets the held columns, with room for as many as the bitmap is wide.
