@@ -51,27 +51,6 @@ struct Line {
   bool xMajor;
 };
 
-// Where step `first` of a line lies: its pixel index, the remainder of its error term and its
-// minor offset.
-struct StepState {
-  std::int64_t index;
-  std::int64_t r;
-  std::int64_t k;
-};
-
-StepState StateAt(const Line& line, std::int64_t first, std::int64_t width) {
-  // k(first) = floor((2 * first * dm + n) / 2n), and r its remainder.
-  QuotRem kr{0, line.n};
-  if (first > 0) {
-    kr = MulAddDivMod(2 * first, line.dm, line.n, 2 * line.n);
-  }
-  const std::int64_t a = line.a0 + line.sa * first;
-  const std::int64_t b = line.b0 + line.sb * kr.q;
-  const std::int64_t x = line.xMajor ? a : b;
-  const std::int64_t y = line.xMajor ? b : a;
-  return {y * width + x, kr.r, kr.q};
-}
-
 // Tells the bitmap where steps first .. last of a line paint, the first at minor offset k with
 // error remainder r, and one pixel further across when extra is 1. The line is monotone, so the end
 // pixels of a run of steps bound it; a steep line is cut into runs of 8 steps, so that a diagonal
@@ -121,8 +100,15 @@ enum class Stroke { kThin, kWide, kDotted };
 void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t last, Bitmap& bitmap,
            std::uint32_t value) {
   const std::int64_t width = bitmap.width();
-  const StepState at = StateAt(line, first, width);
-  MarkSteps(bitmap, line, first, last, at.k, at.r, stroke == Stroke::kWide ? 1 : 0);
+  // Step first: its minor offset k(first) = floor((2 * first * dm + n) / 2n), the remainder r of
+  // that division, and its pixel's index.
+  const QuotRem at =
+      first > 0 ? MulAddDivMod(2 * first, line.dm, line.n, 2 * line.n) : QuotRem{0, line.n};
+  MarkSteps(bitmap, line, first, last, at.q, at.r, stroke == Stroke::kWide ? 1 : 0);
+  const std::int64_t a = line.a0 + line.sa * first;
+  const std::int64_t b = line.b0 + line.sb * at.q;
+  std::int64_t index = line.xMajor ? b * width + a : a * width + b;
+  std::int64_t r = at.r;
   std::uint32_t* const pixels = bitmap.pixelsForDrawing();
   const std::int64_t majorStep = line.xMajor ? line.sa : line.sa * width;  // every step
   const std::int64_t minorStep = line.xMajor ? line.sb * width : line.sb;  // at each carry
@@ -131,8 +117,6 @@ void Paint(Stroke stroke, const Line& line, std::int64_t first, std::int64_t las
   const std::int64_t dots = stroke == Stroke::kDotted ? 3 : 0;  // (i & dots) >= 2 is a gap
   const std::int64_t twoN = 2 * line.n;
   const std::int64_t twoDm = 2 * line.dm;
-  std::int64_t index = at.index;
-  std::int64_t r = at.r;
   for (std::int64_t i = first; i <= last; ++i) {
     if ((i & dots) < 2) {
       pixels[index] = value;
