@@ -214,20 +214,22 @@ void RasterDC::MoveTo(std::int32_t x, std::int32_t y) {
 // clip and the bitmap. A solid strand that is a whole column of a rectangle is held instead; held
 // columns that the line's box meets are written before it paints.
 void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
-  const std::int64_t dx = std::int64_t{x} - x_;
-  const std::int64_t dy = std::int64_t{y} - y_;
+  const std::int64_t x0 = x_;
+  const std::int64_t y0 = y_;
+  x_ = x;
+  y_ = y;
+  const std::int64_t dx = x - x0;
+  const std::int64_t dy = y - y0;
   const std::int64_t adx = dx < 0 ? -dx : dx;
   const std::int64_t ady = dy < 0 ? -dy : dy;
   Line line{};
   line.xMajor = adx >= ady;
-  line.a0 = line.xMajor ? x_ : y_;
-  line.b0 = line.xMajor ? y_ : x_;
+  line.a0 = line.xMajor ? x0 : y0;
+  line.b0 = line.xMajor ? y0 : x0;
   line.sa = (line.xMajor ? dx : dy) < 0 ? -1 : 1;
   line.sb = (line.xMajor ? dy : dx) < 0 ? -1 : 1;
   line.n = line.xMajor ? adx : ady;
   line.dm = line.xMajor ? ady : adx;
-  x_ = x;
-  y_ = y;
   if (pen_ == nullptr || !pen_->IsCreated() || line.n == 0) {
     return;
   }
@@ -237,16 +239,10 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   const std::uint32_t value = PixelFromColour(pen_->colour());
   // The box of the line, its end pixel and second strand included.
   const std::int64_t extra = stroke == Stroke::kWide ? 1 : 0;
-  const std::int64_t aEnd = line.a0 + line.sa * line.n;
-  const std::int64_t bEnd = line.b0 + line.sb * line.dm;
-  const std::int64_t aLo = std::min(line.a0, aEnd);
-  const std::int64_t aHi = std::max(line.a0, aEnd);
-  const std::int64_t bLo = std::min(line.b0, bEnd);
-  const std::int64_t bHi = std::max(line.b0, bEnd) + extra;
-  const std::int64_t left = line.xMajor ? aLo : bLo;
-  const std::int64_t right = line.xMajor ? aHi : bHi;
-  const std::int64_t top = line.xMajor ? bLo : aLo;
-  const std::int64_t bottom = line.xMajor ? bHi : aHi;
+  const std::int64_t left = std::min<std::int64_t>(x0, x);
+  const std::int64_t right = std::max<std::int64_t>(x0, x) + (line.xMajor ? 0 : extra);
+  const std::int64_t top = std::min<std::int64_t>(y0, y);
+  const std::int64_t bottom = std::max<std::int64_t>(y0, y) + (line.xMajor ? extra : 0);
   Line second = line;
   ++second.b0;
   for (const RECT& rect : clip_.rects()) {
