@@ -69,11 +69,7 @@ class CDC {
   // included). A surface may keep their picture and put it back instead of drawing them. True
   // when it has: the caller may then leave the operations out, and EndLayer leaves the selected
   // pen and the position where they would have. The default keeps nothing and returns false.
-  virtual bool BeginLayer(const void* inputs, std::size_t size) {
-    static_cast<void>(inputs);
-    static_cast<void>(size);
-    return false;
-  }
+  virtual bool BeginLayer(const void* /*inputs*/, std::size_t /*size*/) { return false; }
   // Ends the layer that the last BeginLayer began; the default does nothing.
   virtual void EndLayer() {}
 };
