@@ -48,6 +48,11 @@ class Bitmap {
   }
   const std::uint32_t* data() const { return pixels_.data(); }
 
+  // The part of rect inside the image; empty when they do not meet.
+  RECT Within(const RECT& rect) const {
+    return {std::max(rect.left, std::int32_t{0}), std::max(rect.top, std::int32_t{0}),
+            std::min(rect.right, width_), std::min(rect.bottom, height_)};
+  }
   // Out-of-range reads give 0, out-of-range writes do nothing.
   std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
   COLORREF Colour(std::int32_t x, std::int32_t y) const { return ColourFromPixel(Pixel(x, y)); }
@@ -107,15 +112,12 @@ class Bitmap {
   static constexpr std::uint8_t kChanged = 8;  // written since KeepPicture or PutPictureBack
   static constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 
-  struct TileSpan {
-    std::int32_t left, top, right, bottom;                  // pixels, cut to the image
-    std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // tiles, exclusive ends
+  // A rectangle's pixels cut to the image (Within), and the tiles they meet.
+  struct TileSpan : RECT {
+    std::int32_t tileLeft, tileTop, tileRight, tileBottom;  // exclusive ends
   };
   bool SpanOf(const RECT& rect, TileSpan& span) const {
-    span.left = std::max(rect.left, std::int32_t{0});
-    span.top = std::max(rect.top, std::int32_t{0});
-    span.right = std::min(rect.right, width_);
-    span.bottom = std::min(rect.bottom, height_);
+    static_cast<RECT&>(span) = Within(rect);
     if (span.left >= span.right || span.top >= span.bottom) {
       return false;
     }

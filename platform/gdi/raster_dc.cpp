@@ -187,12 +187,6 @@ std::int64_t WholeColumn(const Line& line, const StepRange& steps, std::int64_t 
   return kFirst == kLast ? line.b0 + line.sb * kFirst : -1;
 }
 
-// The part of rect inside the bitmap.
-RECT Within(const RECT& rect, const Bitmap& bitmap) {
-  return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, bitmap.width()),
-          std::min(rect.bottom, bitmap.height())};
-}
-
 }  // namespace
 
 RasterDC::RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {
@@ -246,7 +240,7 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   Line second = line;
   ++second.b0;
   for (const RECT& rect : clip_.rects()) {
-    const RECT in = Within(rect, bitmap_);
+    const RECT in = bitmap_.Within(rect);
     // Inside the rectangle, the common case, the line is painted whole in one pass; other
     // rectangles could only paint some of its pixels again.
     if (left >= in.left && top >= in.top && right < in.right && bottom < in.bottom) {
