@@ -125,13 +125,12 @@ void RasterDevice::EndPaint() {
   if (!painting_) {
     return;
   }
-  if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kKept) {
-    EndLayer();  // a layer left open is not kept
+  // A layer left open is not kept: one put back is dropped, one being drawn keeps nothing yet.
+  if (layerState_ == LayerState::kKept) {
     bitmap_.DropPicture();
   }
   Settle();
   // The paint's pens die with it; the context must not keep pointing at one.
   dc_.Reset();
   painting_ = false;
-  layerState_ = LayerState::kNone;
 }
