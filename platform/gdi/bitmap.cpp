@@ -88,18 +88,16 @@ void Bitmap::PutPictureBack(std::span<const RECT> rects) {
   if (store_ == nullptr) {
     return;
   }
-  // Only changed tiles are put back: one that is not may hold a picture the store never saw.
+  // Only changed tiles are put back: one that is not may hold a picture the store never saw. A
+  // tile wholly inside a rectangle then holds what is stored again, and later rectangles pass it.
   for (const RECT& rect : rects) {
     ForEachRun(rect, kChanged, 0, [&](const RECT& run) {
       UpdateTiles(run, false, 0, kUnsent | kDrawn);
       CopyPixels(*store_, *this, run);
     });
-  }
-  // A tile wholly inside a rectangle again holds what is stored. One changed elsewhere holds
-  // the picture from here on as it is now, so its stored copy is out of date.
-  for (const RECT& rect : rects) {
     UpdateTiles(rect, true, kChanged, 0);
   }
+  // One still changed holds the picture from here on as it is now: its stored copy is out of date.
   ForEachRun({0, 0, width_, height_}, kChanged, 0,
              [&](const RECT& run) { UpdateTiles(run, false, kStored | kChanged, 0); });
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <span>
 #include <vector>
 
 #include "platform/gdi/raster_device.h"
@@ -135,19 +134,22 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
       bitmap_.ClearDrawn();
       base_ = Pixels();
     } else if (what == 11) {
-      // A kept picture: writes since are undone inside the rectangle, and only there.
+      // A kept picture: writes since are undone inside the rectangles (which may overlap), and
+      // only there.
       if (!bitmap_.keepingPicture()) {
         bitmap_.KeepPicture(other_);
         kept_ = Pixels();
       } else {
-        const RECT rect = RandomRect();
+        ClipRegion rects;
+        for (int i = 1 + static_cast<int>(random_() % 3); i > 0; --i) {
+          rects.Add(RandomRect());
+        }
         const std::vector<std::uint32_t> before = Pixels();
-        bitmap_.PutPictureBack(std::span<const RECT>(&rect, 1));
+        bitmap_.PutPictureBack(rects.rects());
         const std::vector<std::uint32_t> after = Pixels();
         for (std::int32_t y = 0; y < kHeight; ++y) {
           for (std::int32_t x = 0; x < kWidth; ++x) {
-            const bool inside =
-                x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            const bool inside = rects.Contains(x, y);
             const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
             ASSERT_EQ(after[i], inside ? kept_[i] : before[i])
                 << "step " << step << " at " << x << "," << y;
