@@ -133,4 +133,6 @@ void RasterDevice::EndPaint() {
   // The paint's pens die with it; the context must not keep pointing at one.
   dc_.Reset();
   painting_ = false;
+  // No layer outside a paint: an EndLayer through a context kept past it does nothing.
+  layerState_ = LayerState::kNone;
 }
