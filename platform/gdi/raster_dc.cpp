@@ -247,7 +247,7 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
       FlushHeldColumnsIn(left, right);
       return Paint(stroke, line, 0, line.n - 1, bitmap_, value);
     }
-    // Otherwise the steps visible of each strand, in one pass where they are the same for both.
+    // Otherwise the steps visible of each strand.
     const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
     const StepRange two =
         extra != 0 ? VisibleSteps(second, in.left, in.top, in.right, in.bottom) : StepRange{0, -1};
@@ -264,6 +264,8 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
         Paint(s, strand, steps.first, steps.last, bitmap_, value);
       }
     };
+    // One pass for both where their visible steps are the same: they then have the same offsets,
+    // so the second is a whole column only when the first is.
     if (extra != 0 && one.first == two.first && one.last == two.last && xOne < 0) {
       part(line, one, -1, Stroke::kWide);
     } else {

@@ -55,13 +55,13 @@ class RasterDC : public CDC {
       FlushHeldColumns();
     }
   }
+  bool holding() const { return heldLeft_ <= heldRight_; }
 
   Bitmap& bitmap_;
   const ClipRegion& clip_;
-  bool holding() const { return heldLeft_ <= heldRight_; }
-
-  std::vector<std::uint32_t> heldValues_;  // per column of the bitmap; 0 where none is held
-  std::int32_t heldLeft_ = 0;              // the smallest and largest held column, if any
+  // Per column of the bitmap; 0 where none is held (a pixel value always has its alpha set).
+  std::vector<std::uint32_t> heldValues_;
+  std::int32_t heldLeft_ = 0;  // the smallest and largest held column, if any
   std::int32_t heldRight_ = -1;
   std::int32_t heldTop_ = 0;  // the rows every held column covers
   std::int32_t heldBottom_ = 0;
