@@ -2,10 +2,13 @@
 #   start_xvfb WORKDIR || exit 1
 # It starts Xvfb on a display number of the server's own choosing (so parallel runs never
 # collide), sets xvfb_pid and exports DISPLAY, and makes Qt use that display in a plain locale.
+# -noreset: by default the server resets when its last client leaves, and a client connecting
+# during the reset is dropped. A script polling with xdotool while the program starts makes
+# exactly that: each poll may be the last client, and the program's first connection fails.
 start_xvfb() {
   local work=$1
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   local _

@@ -50,7 +50,7 @@ window=""
 for _ in $(seq 100); do
   window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n1 || true)
   [ -n "$window" ] && break
-  kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended early: $(cat "$work/feeder.log")"
+  kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended early: $(cat "$work/feeder.log") (Xvfb: $(cat "$work/xvfb.log"))"
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window captioned \"$caption\" appeared"
