@@ -25,7 +25,10 @@ set(FEEDER_HELP_PICTURES
     "d-0.125|--frames 1100 --d 0.125"
     "d-0.25|--frames 1100 --d 0.25"
     "direction|--frames 1500 --d 0.125 --direction 200-"
-    "only-u|--frames 1100 --hide Uf,Ur,Us,Ub")
+    "only-u|--frames 1100 --hide Uf,Ur,Us,Ub"
+    "ur-0|--frames 1100 --ur 0 --hide Uf,Ur,Us,Ub"
+    "standing-d-0|--frames 1100 --uf 90 --ur 90 --d 0 --hide Us,Ub"
+    "standing-d-0.25|--frames 1100 --uf 90 --ur 90 --d 0.25 --hide Us,Ub")
 if(TARGET feeder-export)
   foreach(picture IN LISTS FEEDER_HELP_PICTURES)
     string(REPLACE "|" ";" parts "${picture}")

@@ -269,7 +269,7 @@ TEST(BuiltHelp, HasBothLanguagesAndEveryPictureItShows) {
       EXPECT_EQ(drawn.size(), QSize(600, 400)) << picture.toStdString();
       ++pictures;
     }
-    EXPECT_EQ(pictures, 6);
+    EXPECT_EQ(pictures, 9);
   }
 }
 
