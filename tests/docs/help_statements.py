@@ -121,7 +121,8 @@ def direction_box():
     (Uf + Ur) sin 2 pi d; from then on U keeps its length and turns, 0.012 rad a tick."""
     # Ticked from frame 2 on: the program starts with the box clear, and the first frame
     # compares with a previous |U| of 0.
-    cases = [(120.0, 80.0, 0.125, 200), (90.0, 90.0, 0.1, 2), (50.0, 130.0, 0.3, 300)]
+    cases = [(120.0, 80.0, 0.14, 200), (120.0, 80.0, 0.125, 200), (90.0, 90.0, 0.1, 2),
+             (50.0, 130.0, 0.3, 300)]
     for uf, ur, d, ticked in cases:
         what = f'Uf={uf:g} Ur={ur:g} d={d:g}, box ticked from frame {ticked}'
         run = frames(ticked + 1200, uf, ur, d, f'{ticked}-')
