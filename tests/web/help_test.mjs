@@ -12,7 +12,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { LaunchChromium } from "./chromium.mjs";
 
 const [helpDir, shots] = process.argv.slice(2);
 if (!helpDir) {
@@ -68,16 +68,7 @@ function Content() {
   };
 }
 
-const args = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
-              "--disable-sync", "--no-first-run", "--hide-scrollbars"];
-if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  protocolTimeout: 60000,
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  userDataDir: join(scratch, "profile"),
-  args,
-});
+const browser = await LaunchChromium(scratch);
 try {
   const page = await browser.newPage();
   const content = {};

@@ -7,7 +7,7 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
+import { LaunchChromium } from "./chromium.mjs";
 import { DecodePng } from "./png.mjs";
 
 const [pagePath, exporterPath] = process.argv.slice(2);
@@ -259,18 +259,7 @@ async function DialogChecks(page) {
   }
 }
 
-const args = [
-  "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-  "--no-first-run", "--disable-quic", "--hide-scrollbars",
-];
-if (typeof process.getuid === "function" && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({
-  protocolTimeout: 60000,
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  userDataDir: join(scratch, "profile"),
-  args,
-});
+const browser = await LaunchChromium(scratch);
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
