@@ -1,13 +1,9 @@
 #include "tools/export/options.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
@@ -96,58 +92,6 @@ std::string RangesRule(std::string_view text, FrameRanges& out) {
   std::string error;
   out.Parse(text, error);
   return error;
-}
-
-// What a destination is on the disk, to tell whether two name the same file: the device and
-// inode of the file ("-": of the standard output), or for a file yet to be made those of its
-// folder and its name.
-struct Identity {
-  bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  std::string name;  // the new file's name in the folder; empty for an existing file
-  // A character device such as /dev/null, which outputs may share; not the terminal the
-  // standard output shows, where a second output would mix into the data of --csv -.
-  bool shared = false;
-};
-
-Identity IdentityOf(const std::string& path) {
-  Identity id;
-  struct stat st {};
-  if (path == "-") {
-    id.known = ::fstat(STDOUT_FILENO, &st) == 0;
-  } else {
-    // The kernel follows the links first, which also sees through those of /proc; the text
-    // of a link that leads nowhere names the file to be made.
-    std::string target;
-    if (::stat(path.c_str(), &st) == 0) {
-      id.known = true;
-    } else if (!FollowLinks(path, target)) {
-      return id;
-    } else if (::stat(target.c_str(), &st) == 0) {
-      id.known = true;
-    } else {
-      const std::filesystem::path p(target);
-      const std::string folder = p.parent_path().empty() ? "." : p.parent_path().string();
-      id.known = ::stat(folder.c_str(), &st) == 0;
-      id.name = p.filename().string();
-    }
-  }
-  id.device = st.st_dev;
-  id.inode = st.st_ino;
-  id.shared = id.known && id.name.empty() && S_ISCHR(st.st_mode) &&
-              !(path == "-" && ::isatty(STDOUT_FILENO) == 1);
-  return id;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const Identity ia = IdentityOf(a);
-  const Identity ib = IdentityOf(b);
-  if (!ia.known || !ib.known) {
-    return a == b;  // a file that cannot be looked at fails when it is opened
-  }
-  return ia.device == ib.device && ia.inode == ib.inode && ia.name == ib.name &&
-         !(ia.shared && ib.shared);
 }
 
 // The checks that need the whole command line.

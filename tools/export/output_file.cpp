@@ -40,8 +40,9 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-}  // namespace
-
+// The file a path names once its symbolic links are followed by their text: `path` itself when
+// it is no link, the final target otherwise (which need not exist). False with errno set (ELOOP
+// for a loop) when the links cannot be followed.
 bool FollowLinks(const std::string& path, std::string& target) {
   std::string current = path;
   for (int step = 0; step <= kMaxLinks; ++step) {
@@ -73,6 +74,46 @@ bool FollowLinks(const std::string& path, std::string& target) {
   }
   errno = ELOOP;
   return false;
+}
+
+}  // namespace
+
+Destination Locate(const std::string& path) {
+  Destination d;
+  if (path == "-") {
+    d.exists = ::fstat(STDOUT_FILENO, &d.file) == 0;
+    d.error = d.exists ? 0 : errno;
+    return d;
+  }
+  if (!FollowLinks(path, d.target)) {
+    d.error = errno;
+  } else if (::stat(path.c_str(), &d.file) == 0) {
+    d.exists = true;
+  } else if (errno == ELOOP) {
+    d.error = ELOOP;
+  } else {
+    const std::filesystem::path target(d.target);
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    d.folderKnown = ::stat(folder.c_str(), &d.file) == 0;
+  }
+  return d;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const Destination da = Locate(a);
+  const Destination db = Locate(b);
+  if (!(da.exists || da.folderKnown) || !(db.exists || db.folderKnown)) {
+    return a == b;  // a file that cannot be looked at fails when it is opened
+  }
+  // A file to be made is known by its folder and its name there.
+  const auto name = [](const Destination& d) {
+    return d.exists ? std::string() : std::filesystem::path(d.target).filename().string();
+  };
+  const auto shared = [](const Destination& d, const std::string& path) {
+    return d.exists && S_ISCHR(d.file.st_mode) && !(path == "-" && ::isatty(STDOUT_FILENO) == 1);
+  };
+  return da.file.st_dev == db.file.st_dev && da.file.st_ino == db.file.st_ino &&
+         name(da) == name(db) && !(shared(da, a) && shared(db, b));
 }
 
 OutputFile::~OutputFile() {
@@ -118,14 +159,15 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     fd_ = STDOUT_FILENO;
     return true;
   }
-  // The kernel follows the links first: that also sees through the links of /proc
-  // (/dev/stdout), whose text names no file. A link that leads nowhere is followed by its text.
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (!exists && errno == ELOOP) {
-    error = "cannot write " + Quote(path) + ": its symbolic links form a loop";
+  const Destination where = Locate(path);
+  if (where.error != 0) {
+    error = where.error == ELOOP
+                ? "cannot write " + Quote(path) + ": its symbolic links form a loop"
+                : Describe(where.error);
     return false;
   }
+  const bool exists = where.exists;
+  const struct stat& existing = where.file;
   if (exists && S_ISDIR(existing.st_mode)) {
     error = Describe(EISDIR);
     return false;
@@ -134,11 +176,7 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     // A rename would put a regular file in place of the device or pipe: write into it.
     return OpenStreamed(path, error);
   }
-  if (!FollowLinks(path, destination_)) {
-    error = errno == ELOOP ? "cannot write " + Quote(path) + ": its symbolic links form a loop"
-                           : Describe(errno);
-    return false;
-  }
+  destination_ = where.target;
   struct stat target {};
   if (exists && (::stat(destination_.c_str(), &target) != 0 || target.st_dev != existing.st_dev ||
                  target.st_ino != existing.st_ino)) {

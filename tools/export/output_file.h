@@ -8,6 +8,7 @@
 // replaced by a rename and is written directly, as the standard output is.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <csignal>
@@ -17,10 +18,22 @@
 
 namespace feeder_export {
 
-// The file a path names once its symbolic links are followed: `path` itself when it is no
-// link, the final target otherwise (which need not exist). False with errno set (ELOOP for a
-// loop) when the links cannot be followed.
-bool FollowLinks(const std::string& path, std::string& target);
+// What an output path names on the disk. The kernel follows the links first, which also sees
+// through those of /proc (/dev/stdout), whose text names no file; a link that leads nowhere is
+// followed by its text and names the file to be made.
+struct Destination {
+  int error = 0;             // errno when the links cannot be followed (ELOOP: they loop)
+  bool exists = false;       // `file` is the file the path leads to
+  bool folderKnown = false;  // no file yet: `file` is the folder it is to be made in
+  struct stat file {};
+  std::string target;  // the path with its links followed by their text: what a rename replaces
+};
+Destination Locate(const std::string& path);
+
+// Whether two output paths are one file, however they are named (a link, a hard link,
+// /dev/stdout beside "-", the standard output). A character device such as /dev/null may take
+// several outputs, but not the terminal that shows the standard output.
+bool SameFile(const std::string& a, const std::string& b);
 
 class OutputFile {
  public:
