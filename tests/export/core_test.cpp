@@ -71,6 +71,30 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ(-std::numeric_limits<float>::infinity(), r.options.incidentAmplitude);
   EXPECT_EQ(0.0f, r.options.antinodeDistance);
 
+  // A negative number is a value in every spelling: the word after an option is its value.
+  struct Negative {
+    std::vector<std::string_view> args;
+    float Options::*field;
+    float value;
+  };
+  const Negative negatives[] = {
+      {{"--d", "-.25"}, &Options::antinodeDistance, -0.25f},
+      {{"--d=-.25"}, &Options::antinodeDistance, -0.25f},
+      {{"--uf", "-1e2"}, &Options::incidentAmplitude, -100.0f},
+      {{"--ur", "-.5e1"}, &Options::reflectedAmplitude, -5.0f},
+      {{"--uf", "-0.5"}, &Options::incidentAmplitude, -0.5f},
+      {{"--d", "-.0"}, &Options::antinodeDistance, -0.0f},
+      {{"--ur", "-7."}, &Options::reflectedAmplitude, -7.0f},
+  };
+  for (const Negative& n : negatives) {
+    std::vector<std::string_view> args = n.args;
+    args.insert(args.end(), {"--csv", "-"});
+    r = Parse(args);
+    ASSERT_EQ(Command::Run, r.command) << n.args.front() << ": " << r.error;
+    EXPECT_EQ(n.value, r.options.*n.field) << n.args.front();
+    EXPECT_TRUE(std::signbit(r.options.*n.field)) << n.args.front();
+  }
+
   EXPECT_EQ(Command::Version, Parse({"--version", "--frobnicate"}).command);
   EXPECT_EQ(Command::Help, Parse({"-h"}).command);
 }

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <csignal>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,30 +31,42 @@ struct BadLine {
 };
 
 TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
+  const std::string required = "At least 1 option from [--png,--gif,--csv] is required";
   const BadLine cases[] = {
-      {{}, "nothing to write: give --png, --gif or --csv"},
-      {{"--frames", "5", "--quiet"}, "nothing to write: give --png, --gif or --csv"},
-      {{"--frobnicate"}, "unknown option '--frobnicate'"},
-      {{"--frobnicate=3", "--csv", "a.csv"}, "unknown option '--frobnicate'"},
-      {{"--fr", "3", "--csv", "a.csv"}, "unknown option '--fr'"},
-      {{"-x", "--csv", "a.csv"}, "unknown option '-x'"},
-      {{"waves.gif"}, "unexpected argument 'waves.gif'"},
-      {{"--csv", "a.csv", "--", "extra"}, "unexpected argument 'extra'"},
-      {{"--png"}, "option '--png' needs a value"},
-      {{"--png", "--gif", "a.gif"}, "option '--png' needs a value"},
-      {{"--csv="}, "option '--csv' needs a value"},
+      {{}, required},
+      {{"--frames", "5", "--quiet"}, required},
+      {{"waves.gif"}, required},
+      {{"--frobnicate", "--csv", "a.csv"}, "The following argument was not expected: --frobnicate"},
+      {{"--frobnicate=3", "--csv", "a.csv"},
+       "The following argument was not expected: --frobnicate=3"},
+      {{"--fr", "3", "--csv", "a.csv"}, "The following arguments were not expected: 3 --fr"},
+      {{"-x", "--csv", "a.csv"}, "The following argument was not expected: -x"},
+      {{"waves.gif", "--csv", "a.csv"}, "The following argument was not expected: waves.gif"},
+      {{"--csv", "a.csv", "--", "extra"}, "The following arguments were not expected: extra --"},
+      {{"--csv", "a.csv", "--", "--png"}, "The following arguments were not expected: --png --"},
+      {{"--png"}, "--png: 1 required FILE missing"},
+      {{"--csv="}, "--csv: 1 required FILE missing"},
+      {{"--csv", "a.csv", "--frames"}, "--frames: 1 required N missing"},
+      // The word after an option is its value, whatever it looks like.
+      {{"--png", "--gif", "a.gif"},
+       "--png: '--gif' looks like an option; write './--gif' for a file of that name"},
+      {{"--csv", "-x"}, "--csv: '-x' looks like an option; write './-x' for a file of that name"},
+      {{"--csv", ""}, "--csv: the file name is empty"},
+      {{"--frames", "--csv", "a.csv"},
+       "--frames: '--csv' is not a whole number from 1 to 1000000000000"},
+      {{"--frames", "--", "3", "--csv", "a.csv"},
+       "--frames: '--' is not a whole number from 1 to 1000000000000"},
       {{"--frames", "2", "--frames=3", "--csv", "a.csv"},
-       "option '--frames' is given more than once"},
-      {{"--csv", "a.csv", "--csv", "b.csv"}, "option '--csv' is given more than once"},
-      {{"--quiet=yes", "--csv", "a.csv"}, "option '--quiet' takes no value"},
-      {{"--no-space-check=1", "--csv", "a.csv"}, "option '--no-space-check' takes no value"},
-      {{"--help=x"}, "option '--help' takes no value"},
-      {{"--frames", "0", "--help"}, "--frames: '0' is not a whole number from 1 to 1000000000000"},
-      {{"--csv", "a.csv", "--", "--png"}, "unexpected argument '--png'"},
-      {{"--frames", "--", "3", "--csv", "a.csv"}, "option '--frames' needs a value"},
+       "--frames: At Most 1 required but received 2"},
+      {{"--csv", "a.csv", "--csv", "b.csv"}, "--csv: At Most 1 required but received 2"},
+      {{"--quiet=yes", "--csv", "a.csv"}, "--quiet: 'yes' given, but it takes no value"},
+      {{"-q=1", "--csv", "a.csv"}, "--quiet: '=1' given, but it takes no value"},
+      {{"--no-space-check=1", "--csv", "a.csv"},
+       "--no-space-check: '1' given, but it takes no value"},
       {{"--uf", "abc", "--csv", "a.csv"}, "--uf: 'abc' is not a number"},
       {{"--uf", "inf", "--csv", "a.csv"}, "--uf: 'inf' is not a number"},
       {{"--uf", " ", "--csv", "a.csv"}, "--uf: ' ' is not a number"},
+      {{"--d", "-", "--csv", "a.csv"}, "--d: '-' is not a number"},
       {{"--ur", "12abc", "--csv", "a.csv"}, "--ur: '12abc' has text after the number"},
       {{"--d", "0,14", "--csv", "a.csv"}, "--d: '0,14' has text after the number"},
       {{"--d", "1e", "--csv", "a.csv"}, "--d: '1e' has text after the number"},
@@ -84,7 +98,7 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
        "--background: '12345' is not a colour in the form RRGGBB"},
       {{"--background", "#F0F0F0", "--csv", "a.csv"},
        "--background: '#F0F0F0' is not a colour in the form RRGGBB"},
-      {{"--every", "2", "--csv", "a.csv"}, "--every applies only to --gif"},
+      {{"--every", "2", "--csv", "a.csv"}, "--every requires --gif"},
       {{"--frames", "3", "--every", "5", "--gif", "a.gif"},
        "--every 5 is more than --frames 3: the GIF would have no picture"},
       {{"--png", "-"}, "--png: standard output ('-') is only for --csv"},
@@ -92,9 +106,10 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
       // The standard output of these runs is a file, which /dev/stdout names as well.
       {{"--csv", "-", "--png", "/dev/stdout"},
        "--png '/dev/stdout' is the standard output, where --csv - writes"},
-      // A long argument is quoted by its first 30 and last 40 bytes.
-      {{"--" + std::string(100, 'x'), "--csv", "a.csv"},
-       "unknown option '--" + std::string(28, 'x') + "..." + std::string(40, 'x') + "'"},
+      // A long value is quoted by its first 30 and last 40 bytes.
+      {{"--hide", std::string(100, 'x'), "--csv", "a.csv"},
+       "--hide: '" + std::string(30, 'x') + "..." + std::string(40, 'x') +
+           "' is not a wave (U, Uf, Ur, Us, Ub)"},
   };
   for (const BadLine& c : cases) {
     ScratchFolder folder;
@@ -110,27 +125,73 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
   }
 }
 
-TEST(ExportCommandLine, HelpAndVersionGoToStandardOutput) {
-  ScratchFolder folder;
-  for (const Args& args : {Args{"--help"}, Args{"-h"}, Args{"--frames", "5", "--help", "--bad"},
-                           Args{"--help", "--frames", "0"}}) {
-    const ToolRun run = RunTool(args, At(folder.path()));
-    EXPECT_EQ(0, run.status);
-    EXPECT_EQ("", run.err);
-    for (const char* section :
-         {"NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"}) {
-      EXPECT_NE(std::string::npos, ("\n" + run.out).find(std::string("\n") + section + "\n"))
-          << section;
-    }
-    for (const char* option :
-         {"--uf", "--ur", "--d ", "--frames", "--direction", "--hide", "--png", "--gif", "--every",
-          "--csv", "--background", "--quiet", "--no-space-check", "--help", "--version"}) {
-      EXPECT_NE(std::string::npos, run.out.find(option)) << option;
+// The options a text names: the words that start with a dash at the head of its option lines.
+std::set<std::string> OptionsOfHelp(const std::string& help) {
+  std::set<std::string> names;
+  const std::regex line("^  (-[^ ]+)");
+  std::istringstream in(help);
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (std::regex_search(text, m, line)) {
+      std::istringstream words(m[1].str());
+      for (std::string name; std::getline(words, name, ',');) {
+        names.insert(name);
+      }
     }
   }
-  const ToolRun version = RunTool({"--version"}, At(folder.path()));
-  EXPECT_EQ(0, version.status);
-  EXPECT_EQ("feeder-export " FEEDER_VERSION "\n", version.out);
+  return names;
+}
+
+// The options the manual page describes: the tags of the paragraphs of its OPTIONS section.
+std::set<std::string> OptionsOfManualPage(const std::string& page) {
+  std::set<std::string> names;
+  const std::regex option(R"((\\-)(\\-)?[a-z][a-z\\-]*)");
+  std::istringstream in(page.substr(page.find("\n.SH OPTIONS\n")));
+  bool tag = false;
+  for (std::string text; std::getline(in, text);) {
+    if (text.starts_with(".SH") && text != ".SH OPTIONS") {
+      break;
+    }
+    if (tag) {
+      for (std::sregex_iterator m(text.begin(), text.end(), option), end; m != end; ++m) {
+        names.insert(std::regex_replace(m->str(), std::regex(R"(\\-)"), "-"));
+      }
+    }
+    tag = text.starts_with(".TP");
+  }
+  return names;
+}
+
+TEST(ExportCommandLine, HelpIsShortAndNamesTheOptionsOfTheManualPage) {
+  ScratchFolder folder;
+  const ToolRun help = RunTool({"--help"}, At(folder.path()));
+  EXPECT_EQ(0, help.status);
+  EXPECT_EQ("", help.err);
+  std::istringstream in(help.out);
+  int lines = 0;
+  for (std::string text; std::getline(in, text); ++lines) {
+    EXPECT_LE(text.size(), 80u) << text;
+  }
+  EXPECT_LE(lines, 60);
+  const std::set<std::string> options = OptionsOfHelp(help.out);
+  EXPECT_EQ(17u, options.size()) << help.out;
+  EXPECT_EQ(OptionsOfManualPage(ReadFile(FEEDER_MAN_PAGE)), options);
+
+  // --help and --version act where they stand: nothing after them is read, nothing before them
+  // is checked.
+  for (const Args& args :
+       {Args{"-h"}, Args{"--frames", "5", "--help", "--bad"}, Args{"--help", "--frames", "0"},
+        Args{"--frames", "0", "-h"}, Args{"--help=x"}}) {
+    const ToolRun run = RunTool(args, At(folder.path()));
+    EXPECT_EQ(0, run.status) << args.front();
+    EXPECT_EQ("", run.err);
+    EXPECT_EQ(help.out, run.out);
+  }
+  for (const Args& args : {Args{"--version"}, Args{"--uf", "bad", "--version", "--frobnicate"}}) {
+    const ToolRun version = RunTool(args, At(folder.path()));
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ("feeder-export " FEEDER_VERSION "\n", version.out);
+  }
   EXPECT_TRUE(folder.Entries().empty());
 }
 

@@ -48,14 +48,14 @@ struct ParseResult {
   std::string error;  // one line, for Command::Error
 };
 
-// Reads the arguments after the program name, with CLI11. GNU style: "--name value" or
-// "--name=value", "-h" and "-q" as short forms, "--" ends the options. A word after an option
-// that takes a value is its value unless it looks like an option itself ("-x", "--name"; a
-// negative number is a value). --help and --version stop the reading where they stand.
+// Reads the arguments after the program name with CLI11: "--name value" or "--name=value", "-h"
+// and "-q" as short forms. The word after an option is its value whatever it looks like, so a
+// negative number needs no '='. --help and --version act where they stand: the words after
+// them are not read.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
-// The --help text (the manual page), and the --version line.
-std::string_view HelpText();
+// The --help text, made from the option table, and the --version line.
+std::string HelpText();
 std::string VersionText();
 
 }  // namespace feeder_export
