@@ -1,11 +1,9 @@
 #include "tools/export/export.h"
 
 #include <pthread.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <exception>
@@ -64,7 +62,7 @@ class Export {
         // what it left, even when a signal came while it was being undone.
         status = ExportStatus::Interrupted;
         message = kInterruptedMessage;
-      } else if (csv_.toStandardOutput() && csv_.failure() == EPIPE) {
+      } else if (ReaderGone()) {
         status = ExportStatus::ReaderGone;
       }
     }
@@ -72,6 +70,13 @@ class Export {
   }
 
  private:
+  // The reader of the standard output has gone (EPIPE).
+  bool ReaderGone() const {
+    return std::any_of(outputs_.begin(), outputs_.end(), [](const OutputFile* file) {
+      return file->toStandardOutput() && file->failure() == EPIPE;
+    });
+  }
+
   bool wantsPng() const { return !options_.pngPath.empty(); }
   bool wantsGif() const { return !options_.gifPath.empty(); }
   bool wantsCsv() const { return !options_.csvPath.empty(); }
@@ -179,21 +184,15 @@ class Export {
     };
     std::vector<Group> groups;
     auto add = [&groups](const OutputFile& file, std::uint64_t bytes) {
-      struct stat st {};
-      struct statvfs vfs {};
-      if (file.toStandardOutput()) {
-        if (::fstat(STDOUT_FILENO, &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::fstatvfs(STDOUT_FILENO, &vfs) != 0) {
-          return;
-        }
-      } else if (file.streamed() || ::stat(file.folder().c_str(), &st) != 0 ||
-                 ::statvfs(file.folder().c_str(), &vfs) != 0) {
+      dev_t device = 0;
+      std::uint64_t free = 0;
+      if (!file.FreeSpace(device, free)) {
         return;
       }
       auto group = std::find_if(groups.begin(), groups.end(),
-                                [&st](const Group& g) { return g.device == st.st_dev; });
+                                [device](const Group& g) { return g.device == device; });
       if (group == groups.end()) {
-        group = groups.insert(groups.end(), Group{st.st_dev, vfs.f_bavail * vfs.f_frsize, 0, {}});
+        group = groups.insert(groups.end(), Group{device, free, 0, {}});
       }
       group->need += bytes;
       group->names.push_back(file.toStandardOutput() ? "the standard output" : Quote(file.path()));
@@ -264,6 +263,7 @@ class Export {
   OutputFile png_;
   OutputFile gif_file_;
   OutputFile csv_;
+  const std::array<const OutputFile*, 3> outputs_{&png_, &gif_file_, &csv_};
   std::optional<GifEncoder> gif_;  // declared after its file, so it is destroyed first
   bool renameFailed_ = false;
 };

@@ -2,13 +2,19 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
+#include "tools/export/frame_ranges.h"
 #include "tools/export/quote.h"
 
 namespace feeder_export {
@@ -40,12 +46,43 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// The descriptor of this process that a path names by one of the kernel's names for it, or -1.
+int NamedDescriptor(const std::string& path) {
+  std::error_code failed;
+  const std::string name = std::filesystem::absolute(path, failed).lexically_normal().string();
+  if (failed) {
+    return -1;
+  }
+  const std::string_view standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; ++fd) {
+    if (name == standard[fd]) {
+      return fd;
+    }
+  }
+  const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd/";
+  for (const std::string_view folder :
+       {std::string_view("/dev/fd/"), std::string_view(own), std::string_view("/proc/self/fd/"),
+        std::string_view("/proc/thread-self/fd/")}) {
+    const auto fd = name.starts_with(folder) ? ParseDigits(name.substr(folder.size()))
+                                             : std::optional<std::uint64_t>();
+    if (fd && *fd <= static_cast<std::uint64_t>(INT_MAX)) {
+      return static_cast<int>(*fd);
+    }
+  }
+  return -1;
+}
+
 // The file a path names once its symbolic links are followed by their text: `path` itself when
-// it is no link, the final target otherwise (which need not exist). False with errno set (ELOOP
-// for a loop) when the links cannot be followed.
-bool FollowLinks(const std::string& path, std::string& target) {
+// it is no link, the final target otherwise (which need not exist); or the descriptor that the
+// path or a link on the way names (`descriptor`, else -1). False with errno set (ELOOP for a
+// loop) when the links cannot be followed.
+bool FollowLinks(const std::string& path, std::string& target, int& descriptor) {
   std::string current = path;
   for (int step = 0; step <= kMaxLinks; ++step) {
+    descriptor = NamedDescriptor(current);
+    if (descriptor >= 0) {
+      return true;
+    }
     struct stat st {};
     if (::lstat(current.c_str(), &st) != 0) {
       if (errno == ELOOP) {
@@ -81,12 +118,13 @@ bool FollowLinks(const std::string& path, std::string& target) {
 Destination Locate(const std::string& path) {
   Destination d;
   if (path == "-") {
-    d.exists = ::fstat(STDOUT_FILENO, &d.file) == 0;
-    d.error = d.exists ? 0 : errno;
+    d.descriptor = STDOUT_FILENO;
+  } else if (!FollowLinks(path, d.target, d.descriptor)) {
+    d.error = errno;
     return d;
   }
-  if (!FollowLinks(path, d.target)) {
-    d.error = errno;
+  if (d.descriptor >= 0) {
+    d.exists = ::fstat(d.descriptor, &d.file) == 0;
   } else if (::stat(path.c_str(), &d.file) == 0) {
     d.exists = true;
   } else if (errno == ELOOP) {
@@ -116,6 +154,18 @@ bool SameFile(const std::string& a, const std::string& b) {
          name(da) == name(db) && !(shared(da, a) && shared(db, b));
 }
 
+std::string DescriptorProblem(int fd) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  if (flags < 0 || (flags & FD_CLOEXEC) != 0) {
+    return "it is closed";
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0 && (status & O_ACCMODE) == O_RDONLY) {
+    return "it is open for reading only";
+  }
+  return {};
+}
+
 OutputFile::~OutputFile() {
   if (replaced_ != Replaced::None) {
     Release();
@@ -125,8 +175,12 @@ OutputFile::~OutputFile() {
 }
 
 std::string OutputFile::Describe(int error) const {
-  const std::string name = standardOutput_ ? "standard output" : Quote(path_);
-  return "cannot write " + name + ": " + std::strerror(error);
+  return Describe(std::string(std::strerror(error)));
+}
+
+std::string OutputFile::Describe(const std::string& reason) const {
+  return "cannot write " + (path_ == "-" ? std::string("standard output") : Quote(path_)) + ": " +
+         reason;
 }
 
 std::string OutputFile::DescribeReplace(int error) const {
@@ -142,6 +196,7 @@ bool OutputFile::OpenStreamed(const std::string& path, std::string& error) {
     }
   }
   streamed_ = true;
+  owned_ = true;
   return true;
 }
 
@@ -153,13 +208,20 @@ bool OutputFile::Open(const std::string& path, std::string& error,
   buffer_ = std::make_unique<char[]>(kBufferSize);
   used_ = 0;
   errno_ = 0;
-  if (path == "-") {
-    standardOutput_ = true;
+  const Destination where = Locate(path);
+  if (where.descriptor >= 0) {
+    // Written through, as a shell's redirection means: what it appends to keeps what came
+    // before, and what comes after the export in the same file follows its data.
+    const std::string problem = DescriptorProblem(where.descriptor);
+    if (!problem.empty()) {
+      error = Describe(problem);
+      return false;
+    }
+    fd_ = where.descriptor;
     streamed_ = true;
-    fd_ = STDOUT_FILENO;
+    standardOutput_ = fd_ == STDOUT_FILENO;
     return true;
   }
-  const Destination where = Locate(path);
   if (where.error != 0) {
     error = where.error == ELOOP
                 ? "cannot write " + Quote(path) + ": its symbolic links form a loop"
@@ -234,6 +296,7 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     return false;
   }
   fd_ = fd;
+  owned_ = true;
   temporary_ = pattern;
   if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
     // Only a privileged user gives a file away; the group may still be one of ours.
@@ -293,9 +356,10 @@ bool OutputFile::Finish(std::string& error) {
     return false;
   }
   if (streamed_) {
-    if (!standardOutput_) {
+    if (owned_) {
       const int fd = fd_;
       fd_ = -1;
+      owned_ = false;
       if (::close(fd) != 0) {
         errno_ = errno;
         error = Describe(errno_);
@@ -312,11 +376,23 @@ bool OutputFile::Finish(std::string& error) {
   }
   const int fd = fd_;
   fd_ = -1;
+  owned_ = false;
   if (::close(fd) != 0) {
     errno_ = errno;
     error = Describe(errno_);
     return false;
   }
+  return true;
+}
+
+bool OutputFile::FreeSpace(dev_t& device, std::uint64_t& free) const {
+  struct stat st {};
+  struct statvfs vfs {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || ::fstatvfs(fd_, &vfs) != 0) {
+    return false;
+  }
+  device = st.st_dev;
+  free = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   return true;
 }
 
@@ -443,10 +519,11 @@ void OutputFile::Release() {
 }
 
 void OutputFile::Discard() {
-  if (fd_ >= 0 && !standardOutput_) {
+  if (owned_) {
     ::close(fd_);
   }
   fd_ = -1;
+  owned_ = false;
   if (!temporary_.empty() && replaced_ == Replaced::None) {
     ::unlink(temporary_.c_str());
     temporary_.clear();

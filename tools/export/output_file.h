@@ -5,7 +5,10 @@
 // the same export cannot be committed. A symbolic link is followed: the file it points to is
 // replaced (or created, when the link dangles), the link stays; a loop of links is refused.
 // A destination that is no regular file (a device such as /dev/null, a named pipe) cannot be
-// replaced by a rename and is written directly, as the standard output is.
+// replaced by a rename and is written directly. A path that names a descriptor of the process
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, also through a link) is written through
+// that descriptor, as "-" is through the standard output: it is the shell's redirection, which
+// may append, and another program may write before and after the export.
 #pragma once
 
 #include <sys/stat.h>
@@ -13,6 +16,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,7 +27,8 @@ namespace feeder_export {
 // followed by its text and names the file to be made.
 struct Destination {
   int error = 0;             // errno when the links cannot be followed (ELOOP: they loop)
-  bool exists = false;       // `file` is the file the path leads to
+  int descriptor = -1;       // the descriptor of the process the path names ("-": 1), or -1
+  bool exists = false;       // `file` is the file the path leads to (or the descriptor)
   bool folderKnown = false;  // no file yet: `file` is the folder it is to be made in
   struct stat file {};
   std::string target;  // the path with its links followed by their text: what a rename replaces
@@ -35,6 +40,12 @@ Destination Locate(const std::string& path);
 // several outputs, but not the terminal that shows the standard output.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Why the export may not write through descriptor `fd`, which it did not open itself, or an
+// empty string when it may. Every descriptor the export opens is close-on-exec, also the
+// /dev/null that main() puts in place of a standard descriptor the shell left closed; the
+// descriptors the shell hands over never are, as exec closes those that are.
+std::string DescriptorProblem(int fd);
+
 class OutputFile {
  public:
   OutputFile() = default;
@@ -44,9 +55,9 @@ class OutputFile {
 
   // Checks that the destination can be replaced (its folder writable, a sticky folder's rule
   // on owners met) and creates the temporary file beside it; for "-" writes to the standard
-  // output (fd 1), for an existing device or pipe to it directly. A blocked open or write
-  // gives up with EINTR once `*interrupted` is set. False with a message naming the file and
-  // the reason when it cannot.
+  // output (fd 1), for a path that names a descriptor through it, for an existing device or
+  // pipe to it directly. A blocked open or write gives up with EINTR once `*interrupted` is
+  // set. False with a message naming the file and the reason when it cannot.
   bool Open(const std::string& path, std::string& error,
             const volatile std::sig_atomic_t* interrupted = nullptr);
 
@@ -70,10 +81,13 @@ class OutputFile {
 
   const std::string& path() const { return path_; }
   const std::string& temporaryPath() const { return temporary_; }
-  bool toStandardOutput() const { return standardOutput_; }
-  bool streamed() const { return streamed_; }  // written in place, without a rename
+  bool toStandardOutput() const { return standardOutput_; }  // "-" or a name of fd 1
+  bool streamed() const { return streamed_; }                // written in place, without a rename
   // The folder the destination is in ("." for a bare name); empty when streamed.
   const std::string& folder() const { return folder_; }
+  // The file system the data goes to and its free space, until Finish; false for a pipe or a
+  // device, which have no size to check.
+  bool FreeSpace(dev_t& device, std::uint64_t& free) const;
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
@@ -84,6 +98,7 @@ class OutputFile {
   bool Drain();
   bool Interrupted() const { return interrupted_ != nullptr && *interrupted_ != 0; }
   std::string Describe(int error) const;
+  std::string Describe(const std::string& reason) const;
   std::string DescribeReplace(int error) const;
   bool OpenStreamed(const std::string& path, std::string& error);
 
@@ -94,7 +109,8 @@ class OutputFile {
   std::string aside_;      // Replaced::MovedAside: where the replaced file waits
   int fd_ = -1;
   bool standardOutput_ = false;
-  bool streamed_ = false;  // the standard output, a device or a pipe
+  bool streamed_ = false;  // a descriptor the export was given, a device or a pipe
+  bool owned_ = false;     // fd_ was opened here and is closed here
   Replaced replaced_ = Replaced::None;
   int errno_ = 0;  // first write failure
   const volatile std::sig_atomic_t* interrupted_ = nullptr;

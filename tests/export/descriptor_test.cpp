@@ -1,0 +1,82 @@
+// Outputs that the shell opened: a path that names a descriptor of the process is written
+// through that descriptor, so a redirection that appends keeps what came before it and what
+// the shell writes after the export follows its data.
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tool_runner.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// The tool run by the shell in `folder`: in `script`, "$0" is the tool and "$@" its arguments.
+ToolRun RunInShell(const std::string& script, const Args& args, const ScratchFolder& folder) {
+  ToolSetup setup = At(folder.path());
+  setup.prefix = {"/bin/sh", "-c", script};
+  return RunTool(args, setup);
+}
+
+ino_t InodeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
+  ScratchFolder reference;
+  const std::string csv = RunTool({"--frames", "3", "--csv", "-"}, At(reference.path())).out;
+  const std::string png =
+      RunTool({"--frames", "3", "--png", "/dev/stdout"}, At(reference.path())).out;
+  ASSERT_TRUE(csv.starts_with("frame,")) << csv;
+  ASSERT_TRUE(png.starts_with("\x89PNG\r\n\x1a\n"));
+
+  struct Case {
+    const char* script;
+    Args output;
+    std::string log;  // log.txt afterwards; it holds "earlier\n" before
+  };
+  const std::string append = "\"$0\" \"$@\" >> log.txt";
+  const Case cases[] = {
+      {append.c_str(), {"--csv", "/dev/stdout"}, "earlier\n" + csv},
+      {append.c_str(), {"--csv", "/proc/self/fd/1"}, "earlier\n" + csv},
+      {append.c_str(), {"--csv", "to-stdout"}, "earlier\n" + csv},  // a link to /dev/stdout
+      {append.c_str(), {"--png", "/dev/stdout"}, "earlier\n" + png},
+      {"\"$0\" \"$@\" 3>> log.txt", {"--csv", "/dev/fd/3"}, "earlier\n" + csv},
+      {"\"$0\" \"$@\" 2>> log.txt", {"--csv", "/dev/stderr"}, "earlier\n" + csv},
+      {"{ echo header; \"$0\" \"$@\"; echo footer; } > log.txt",
+       {"--csv", "/dev/stdout"},
+       "header\n" + csv + "footer\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    WriteFile(folder / "log.txt", "earlier\n");
+    std::filesystem::create_symlink("/dev/stdout", folder / "to-stdout");
+    const ino_t before = InodeOf(folder / "log.txt");
+    Args args{"--frames", "3", "-q"};
+    args.insert(args.end(), c.output.begin(), c.output.end());
+    const ToolRun run = RunInShell(c.script, args, folder);
+    const std::string name = std::string(c.script) + " " + c.output[1];
+    EXPECT_EQ(0, run.status) << name << ": " << run.err;
+    EXPECT_EQ(c.log, ReadFile(folder / "log.txt")) << name;
+    EXPECT_EQ(before, InodeOf(folder / "log.txt")) << name << ": the file was replaced";
+    EXPECT_EQ((std::vector<std::string>{"log.txt", "to-stdout"}), folder.Entries()) << name;
+  }
+
+  // A descriptor the process was not given, or cannot write, fails before the first frame.
+  ScratchFolder folder;
+  const ToolRun closed =
+      RunInShell("\"$0\" \"$@\"", {"--png", "a.png", "--csv", "/dev/fd/7"}, folder);
+  EXPECT_EQ(1, closed.status);
+  EXPECT_EQ("feeder-export: cannot write '/dev/fd/7': it is closed\n", closed.err);
+  const ToolRun reading =
+      RunInShell("\"$0\" \"$@\" < /dev/null", {"--png", "a.png", "--csv", "/dev/stdin"}, folder);
+  EXPECT_EQ(1, reading.status);
+  EXPECT_EQ("feeder-export: cannot write '/dev/stdin': it is open for reading only\n", reading.err);
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+}  // namespace
