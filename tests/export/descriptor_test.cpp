@@ -1,6 +1,7 @@
 // Outputs that the shell opened: a path that names a descriptor of the process is written
 // through that descriptor, so a redirection that appends keeps what came before it and what
-// the shell writes after the export follows its data.
+// the shell writes after the export follows its data; and a standard descriptor the shell left
+// closed is taken by no file the export opens.
 #include <sys/stat.h>
 
 #include <string>
@@ -77,6 +78,40 @@ TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
   EXPECT_EQ(1, reading.status);
   EXPECT_EQ("feeder-export: cannot write '/dev/stdin': it is open for reading only\n", reading.err);
   EXPECT_TRUE(folder.Entries().empty());
+}
+
+// With the standard output closed, the temporary file of the picture used to get descriptor 1
+// and --csv - wrote into it. 48778 frames make whole write buffers of CSV, so the export did not
+// even fail at its end: the picture was CSV text with the PNG inside.
+TEST(ExportDescriptors, ClosedStandardOutputFailsBeforeTheFirstFrame) {
+  {
+    ScratchFolder folder;
+    ToolSetup setup = At(folder.path());
+    setup.stdoutPath = (folder / "all.csv").string();
+    ASSERT_EQ(0, RunTool({"--frames", "48778", "-q", "--csv", "-"}, setup).status);
+    ASSERT_EQ(0u, std::filesystem::file_size(folder / "all.csv") % (64 * 1024));
+  }
+  struct Case {
+    const char* csv;
+    std::string message;
+  };
+  for (const Case& c : {Case{"-", "cannot write standard output: it is closed"},
+                        Case{"/dev/stdout", "cannot write '/dev/stdout': it is closed"}}) {
+    ScratchFolder folder;
+    const ToolRun run = RunInShell(
+        "\"$0\" \"$@\" >&-", {"--frames", "48778", "--png", "x.png", "--csv", c.csv, "-q"}, folder);
+    EXPECT_EQ(1, run.status) << c.csv;
+    EXPECT_EQ("feeder-export: " + c.message + "\n", run.err);
+    EXPECT_TRUE(folder.Entries().empty()) << c.csv;
+  }
+  // Closed standard input and error take nothing from the outputs.
+  ScratchFolder folder;
+  const ToolRun run = RunInShell("\"$0\" \"$@\" <&- 2>&-",
+                                 {"--frames", "20", "--png", "x.png", "--csv", "x.csv"}, folder);
+  EXPECT_EQ(0, run.status);
+  EXPECT_TRUE(ReadFile(folder / "x.png").starts_with("\x89PNG\r\n\x1a\n"));
+  EXPECT_TRUE(ReadFile(folder / "x.csv").starts_with("frame,"));
+  EXPECT_EQ((std::vector<std::string>{"x.csv", "x.png"}), folder.Entries());
 }
 
 }  // namespace

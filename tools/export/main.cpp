@@ -1,9 +1,12 @@
 // feeder-export: the animation without a window.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,21 @@ void Report(const std::string& message) {
   std::fprintf(stderr, "feeder-export: %s\n", message.c_str());
 }
 
+// A standard descriptor the shell left closed gets /dev/null, so that no file the export opens
+// takes its number, and with it the data meant for another output (--csv - into the picture's
+// temporary file). It is opened close-on-exec, which tells the outputs that the shell gave no
+// such descriptor.
+bool FillClosedStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    // The lower ones are open by now, so /dev/null gets the number that is free.
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
+        ::open("/dev/null", O_RDWR | O_CLOEXEC) != fd) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PrintToStdout(std::string_view text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
          std::fflush(stdout) == 0;
@@ -62,6 +80,10 @@ bool PrintToStdout(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!FillClosedStandardDescriptors()) {
+    Report(std::string("cannot open /dev/null: ") + std::strerror(errno));
+    return 1;
+  }
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const feeder_export::ParseResult parsed = feeder_export::ParseCommandLine(args);
   switch (parsed.command) {
