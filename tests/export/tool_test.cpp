@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -340,24 +341,30 @@ bool HasTemporaryFile(const ScratchFolder& folder) {
   return false;
 }
 
-TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFileAndKeepsTheOldOne) {
-  for (int signal : {SIGINT, SIGTERM}) {
+// Every signal that would end the process, and can be caught, ends the export as Ctrl+C does:
+// the temporary files are removed, the old file is kept, the status is the signal's (and no
+// core file is written for SIGQUIT and SIGXCPU).
+TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGXCPU, SIGPOLL, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
     ScratchFolder folder;
     const std::string kept = "an older picture";
     WriteFile(folder / "keep.png", kept);
-    const StartedTool tool =
-        StartTool({"--frames", "1000000000000", "--png", "keep.png"}, At(folder.path()));
+    const StartedTool tool = StartTool({"--frames", "1000000000000", "--no-space-check", "--png",
+                                        "keep.png", "--gif", "o.gif", "--csv", "o.csv"},
+                                       At(folder.path()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!HasTemporaryFile(folder) && std::chrono::steady_clock::now() < deadline) {
+    while (folder.Entries().size() < 4 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(HasTemporaryFile(folder)) << "the export never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // well inside the frame loop
     ::kill(tool.pid, signal);
     const ToolRun run = FinishTool(tool);
-    EXPECT_EQ(signal, run.signal) << "ends by the signal, as the shell expects";
-    EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err);
-    EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries());
+    EXPECT_EQ(signal, run.signal) << strsignal(signal) << ": ends by it, as the shell expects";
+    EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err)
+        << strsignal(signal);
+    EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries()) << strsignal(signal);
     EXPECT_EQ(kept, ReadFile(folder / "keep.png"));
   }
 }

@@ -29,11 +29,7 @@ constexpr const char* kInterruptedMessage = "interrupted; no file was written or
 class SignalsHeld {
  public:
   SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-      sigaddset(&set, signal);
-    }
+    const sigset_t set = EndingSignals();
     pthread_sigmask(SIG_BLOCK, &set, &previous_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -269,6 +265,19 @@ class Export {
 };
 
 }  // namespace
+
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                     SIGPROF, SIGXCPU, SIGPOLL, SIGPWR, SIGSTKFLT}) {
+    sigaddset(&set, signal);
+  }
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+    sigaddset(&set, signal);
+  }
+  return set;
+}
 
 ExportStatus RunExport(const Options& options, const ExportEnvironment& environment,
                        std::string& message) {

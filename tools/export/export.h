@@ -16,6 +16,13 @@ struct ExportEnvironment {
   int progressFd = 2;
 };
 
+// The signals that end an export as Ctrl+C does, with no temporary file left: every one whose
+// default action ends the process and that can be caught (HUP, INT, QUIT, TERM, USR1, USR2,
+// ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT and the real-time ones). Not SIGPIPE and SIGXFSZ,
+// which the export ignores so that they come back as write errors, nor those a fault raises
+// (SEGV, BUS, FPE, ILL, TRAP, SYS, ABRT), after which no code of the export may be trusted.
+sigset_t EndingSignals();
+
 // ReaderGone: the standard output is a pipe whose reader has gone (EPIPE).
 enum class ExportStatus { Written, Failed, Interrupted, ReaderGone };
 

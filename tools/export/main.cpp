@@ -1,5 +1,6 @@
 // feeder-export: the animation without a window.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +31,12 @@ extern "C" void OnInterrupt(int signal) {
 void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
+  action.sa_mask = feeder_export::EndingSignals();
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    sigaction(signal, &action, nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&action.sa_mask, signal) == 1) {
+      sigaction(signal, &action, nullptr);
+    }
   }
   // A closed pipe or a file-size limit must come back as a write error, so that the temporary
   // files are removed and the failure is reported, instead of ending the process on the spot.
@@ -42,8 +45,11 @@ void InstallSignalHandlers() {
 }
 
 // Ends the process by `signal` with its default action, as the shell expects of a program that
-// stopped because of it (status 128 + N).
+// stopped because of it (status 128 + N). Without a core file, which SIGQUIT and SIGXCPU would
+// write: the export has ended cleanly, and the core would only be one more file left behind.
 [[noreturn]] void DieBy(int signal) {
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
   std::signal(signal, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
