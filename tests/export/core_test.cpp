@@ -241,11 +241,20 @@ TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
   // 42 frames in 2 s: 21 a second, and the 58 left take 2.76 s, shown as 3 s.
   EXPECT_EQ("[############..................]  42%  frame 42 of 100  21 frames/s  0:00:03 left",
             format(42, 100, 2.0));
-  // 10^12 - 1 frames at one a second: 277777777 hours, 46 minutes and 39 seconds.
+  // Up to a day hours, minutes and seconds; beyond it days and hours. 10^12 - 1 frames at one
+  // a second are 277777777 hours (and 46 minutes), 11574074 days and 1 hour.
   EXPECT_EQ(
       "[..............................]   0%  frame 1 of 1000000000000  1 frames/s  "
-      "277777777:46:39 left",
+      "11574074d 1h left",
       format(1, 1'000'000'000'000, 1.0));
+  EXPECT_EQ("[..............................]   0%  frame 1 of 86400  1 frames/s  23:59:59 left",
+            format(1, 86'400, 1.0));
+  EXPECT_EQ("[..............................]   0%  frame 1 of 86401  1 frames/s  1d 0h left",
+            format(1, 86'401, 1.0));
+  // 104344 hours, 24 minutes and 40 seconds: 4347 days and 16 hours.
+  EXPECT_EQ(
+      "[..............................]   0%  frame 1 of 375639881  1 frames/s  4347d 16h left",
+      format(1, 375'639'881, 1.0));
   EXPECT_EQ("[##############################] 100%  frame 7 of 7  7000 frames/s  0:00:00 left",
             format(7, 7, 0.001));
   EXPECT_EQ("[..............................]   0%  frame 0 of 7", format(0, 7, 5.0));

@@ -58,6 +58,39 @@ TEST(ExportAllOrNothing, RenameTheFolderForbidsIsFoundBeforeAnyFileIsReplaced) {
   EXPECT_EQ((std::vector<std::string>{"mine.png", "theirs.csv"}), EntriesOf(shared));
 }
 
+// A file anyone may write is not replaced in a folder the user cannot write to; the message
+// names the folder, which is what forbids it.
+TEST(ExportAllOrNothing, FolderThatForbidsTheRenameIsNamed) {
+  if (::geteuid() != 0 || ::access("/usr/bin/setpriv", X_OK) != 0) {
+    GTEST_SKIP() << "needs root to make a folder another user cannot write";
+  }
+  ScratchFolder folder;
+  ::chmod(folder.path().c_str(), 0755);
+  std::filesystem::create_directory(folder / "ro");
+  WriteFile(folder / "ro" / "keep.csv", "old data");
+  ::chmod((folder / "ro" / "keep.csv").c_str(), 0666);
+  ToolSetup setup = At(folder.path());
+  setup.prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  struct Case {
+    Args args;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{{"--csv", "ro/keep.csv"},
+             "cannot replace 'ro/keep.csv': the folder 'ro' does not allow it (Permission denied)"},
+        Case{{"--csv", "ro/new.csv"},
+             "cannot write 'ro/new.csv': the folder 'ro' does not allow it (Permission denied)"},
+        Case{{"--csv", "new.csv"},
+             "cannot write 'new.csv': the current folder does not allow it (Permission denied)"}}) {
+    const ToolRun run = RunTool(c.args, setup);
+    EXPECT_EQ(1, run.status) << c.args[1];
+    EXPECT_EQ("feeder-export: " + c.message + "\n", run.err);
+  }
+  EXPECT_EQ("old data", ReadFile(folder / "ro" / "keep.csv"));
+  EXPECT_EQ((std::vector<std::string>{"keep.csv"}), EntriesOf(folder / "ro"));
+  EXPECT_EQ((std::vector<std::string>{"ro"}), folder.Entries());
+}
+
 // A rename can still fail at the end: here the GIF's destination becomes a folder while the tool
 // waits for the reader of the CSV's named pipe. The picture already in place is put back (or
 // removed, when it is new), so every destination is as it was.

@@ -304,7 +304,7 @@ TEST(ExportFailures, ExistingFilesSurviveAndNoTemporaryFileRemains) {
        64 * 1024},
       {"read-only folder",
        {"--frames", "10", "--csv", "ro/keep.csv"},
-       "cannot write 'ro/keep.csv': Permission denied",
+       "cannot replace 'ro/keep.csv': the folder 'ro' does not allow it (Permission denied)",
        0,
        true},
   };
@@ -433,9 +433,13 @@ TEST(ExportFailures, StandardOutputThatCannotBeWrittenFailsTheWholeExport) {
   ScratchFolder folder;
   ToolSetup setup = At(folder.path());
   setup.stdoutPath = "/dev/full";
-  const ToolRun run = RunTool({"--frames", "2000", "--csv", "-", "--png", "p.png"}, setup);
-  EXPECT_EQ(1, run.status);
-  EXPECT_EQ("feeder-export: cannot write standard output: No space left on device\n", run.err);
+  for (const Args& args : {Args{"--frames", "2000", "--csv", "-", "--png", "p.png"}, Args{"--help"},
+                           Args{"--version"}}) {
+    const ToolRun run = RunTool(args, setup);
+    EXPECT_EQ(1, run.status) << args.front();
+    EXPECT_EQ("feeder-export: cannot write standard output: No space left on device\n", run.err)
+        << args.front();
+  }
   EXPECT_TRUE(folder.Entries().empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include "tools/export/export.h"
 #include "tools/export/options.h"
+#include "tools/export/output_file.h"
 
 namespace {
 
@@ -78,9 +79,17 @@ bool FillClosedStandardDescriptors() {
   return true;
 }
 
+// Writes the help or the version; false, with the reason reported, when it cannot.
 bool PrintToStdout(std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
-         std::fflush(stdout) == 0;
+  std::string problem = feeder_export::DescriptorProblem(STDOUT_FILENO);
+  if (problem.empty() && (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+                          std::fflush(stdout) != 0)) {
+    problem = std::strerror(errno);
+  }
+  if (!problem.empty()) {
+    Report("cannot write standard output: " + problem);
+  }
+  return problem.empty();
 }
 
 }  // namespace

@@ -277,7 +277,10 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     return false;
   }
   if (::faccessat(AT_FDCWD, folder_.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    error = Describe(errno);
+    // A file that may be written does not help when its folder forbids the rename.
+    error = std::string(exists ? "cannot replace " : "cannot write ") + Quote(path_) + ": " +
+            (folder_ == "." ? std::string("the current folder") : "the folder " + Quote(folder_)) +
+            " does not allow it (" + std::strerror(errno) + ")";
     return false;
   }
   const uid_t me = ::geteuid();

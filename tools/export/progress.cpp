@@ -47,9 +47,15 @@ std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, double elaps
     // Whole seconds, rounded up; 10^12 frames at one a second stay far inside 64 bits.
     const double left = std::ceil(static_cast<double>(total - done) / rate);
     const auto seconds = left < 1e15 ? static_cast<unsigned long long>(left) : 999999999999999ull;
-    const int more = std::snprintf(out + n, size - static_cast<std::size_t>(n),
-                                   "  %.0f frames/s  %llu:%02llu:%02llu left", rate, seconds / 3600,
-                                   seconds / 60 % 60, seconds % 60);
+    const unsigned long long hours = seconds / 3600;
+    char* const end = out + n;
+    const auto room = size - static_cast<std::size_t>(n);
+    // Beyond a day, days and hours: a count of thousands of hours says little.
+    const int more = hours < 24
+                         ? std::snprintf(end, room, "  %.0f frames/s  %llu:%02llu:%02llu left",
+                                         rate, hours, seconds / 60 % 60, seconds % 60)
+                         : std::snprintf(end, room, "  %.0f frames/s  %llud %lluh left", rate,
+                                         hours / 24, hours % 24);
     n = more < 0 ? n : n + more;
   }
   if (n < 0) {
