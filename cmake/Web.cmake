@@ -21,7 +21,7 @@ add_link_options(-mbulk-memory)
 add_library(resource_ids INTERFACE)
 target_include_directories(resource_ids INTERFACE ${PROJECT_SOURCE_DIR})
 
-foreach(dir platform/gdi model display text)
+foreach(dir platform/gdi model display text platform/window)
   add_subdirectory(${dir})
 endforeach()
 add_subdirectory(tests/text)

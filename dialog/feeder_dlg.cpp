@@ -7,9 +7,6 @@
 #include "res/resource.h"
 #include "text/number_text.h"
 
-static_assert(IDOK == IDOK_COMMAND && IDCANCEL == IDCANCEL_COMMAND && ID_HELP == ID_HELP_COMMAND,
-              "the program's command ids are the window layer's standard ones");
-
 namespace {
 
 // The parameter fields, in the order initialisation writes them and Apply reads them.

@@ -75,7 +75,13 @@ void ReadArgument(std::string_view argument) {
   }
 }
 
-void Initialised(CWnd& dialog) {
+// The dialog: the application's main window while it runs.
+CWnd& Dialog() {
+  return *AfxGetApp()->m_pMainWnd;
+}
+
+void Initialised() {
+  CWnd& dialog = Dialog();
   bool typed = false;
   for (int i = 0; i < 3; ++i) {
     if (g_options.fields[i]) {
@@ -88,17 +94,18 @@ void Initialised(CWnd& dialog) {
   }
 }
 
-void BeforePaint(CWnd& dialog, std::uint64_t paint) {
+void BeforePaint(std::uint64_t paint) {
   if (g_options.hasSchedule) {
-    dialog.CheckDlgButton(IDC_DIRECTION,
-                          g_options.direction.Contains(paint) ? BST_CHECKED : BST_UNCHECKED);
+    Dialog().CheckDlgButton(IDC_DIRECTION,
+                            g_options.direction.Contains(paint) ? BST_CHECKED : BST_UNCHECKED);
   }
 }
 
-void Shown(CWnd& dialog) {
+void Shown() {
+  CWnd& dialog = Dialog();
   for (std::uint64_t frame = 2; frame <= g_options.frames; ++frame) {
     dialog.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
-    PaintPendingRegion(dialog);
+    PaintPendingWebWindow();
   }
   if (g_options.pause) {
     dialog.CheckDlgButton(IDC_PAUSE, BST_CHECKED);

@@ -15,6 +15,7 @@
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 #include "res/resource.h"
 #include "tests/display/fake_buttons.h"
 

@@ -11,6 +11,7 @@
 
 #include "bench/gdi/qpainter_dc.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 
 namespace {
 

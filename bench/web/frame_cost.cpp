@@ -12,6 +12,7 @@
 #include "model/animation_clock.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 #include "res/resource.h"
 
 namespace {

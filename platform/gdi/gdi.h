@@ -110,7 +110,3 @@ class PaintDevice {
   virtual void OnPenCreated(const CPen& pen) = 0;
   virtual void OnPenDeleted(const CPen& pen) = 0;
 };
-
-// The background colour of a dialog's client area; the window layer paints its dialogs with it
-// and erases with it before a paint.
-inline constexpr COLORREF kDialogBackground = RGB(240, 240, 240);

@@ -1,12 +1,12 @@
-// Inside the layer: the Qt widget behind a CWnd, its controls, timers, back buffer and the
-// keyboard rules of a dialog. Nothing outside platform/window includes this.
+// The window behind a CWnd, the same on every platform: the controls built from the template,
+// the timers, the update region, the paint sequence into the back buffer and presenting the
+// tiles it changed, the dialog's keyboard rules and the end of the dialog. What the platform
+// does is asked of a WindowBackend. Nothing outside platform/window includes this.
 #pragma once
 
-#include <QFont>
-#include <QImage>
-#include <QRegion>
-#include <QWidget>
-#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
@@ -14,87 +14,114 @@
 #include "platform/gdi/raster_device.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_target.h"
+#include "platform/window/region.h"
 #include "platform/window/types.h"
+#include "platform/window/window_backend.h"
 
-class QKeyEvent;
-class QPainter;
-class QShowEvent;
+// The keys the dialog handles itself, as a back end reports them when pressed. Space is the
+// focused control's own: the native push button presses and the check box toggles, and each
+// reports it as OnClick.
+enum class DialogKey { Tab, Enter, Escape, F1 };
+struct KeyPress {
+  DialogKey key = DialogKey::Tab;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+  bool meta = false;
+  bool repeat = false;  // sent again by the keyboard while the key is held
+  int focus = -1;       // the control with the focus, -1 for none
+};
 
-// The font that stands in for the template's dialog font: the first installed of a short list
-// of sans faces with Cyrillic, at a pixel size in which every caption of our dialogs fits.
-QFont DialogFont();
-
-class DialogWindow final : public QWidget {
+class DialogWindow {
  public:
+  // Builds the window, hidden, and one control per template entry, in template order (the tab
+  // order). Messages go to owner.
   DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTemplate);
-  ~DialogWindow() override;
+  ~DialogWindow();
+  DialogWindow(const DialogWindow&) = delete;
+  DialogWindow& operator=(const DialogWindow&) = delete;
 
   Bitmap& backBuffer() { return bitmap_; }
   RasterDevice& device() { return device_; }
+  WindowBackend& backend() { return *backend_; }
 
-  void Invalidate(const QRect& rect, bool erase);
-  void Invalidate(const RECT& rect, bool erase);
+  // The index of the first control with this id, or -1; the id of a control, or 0.
+  int ControlIndex(int id) const;
+  int ControlId(int index) const;
+  // Each false when there is no such control (or, for checks, it is no check box).
+  bool Checked(int id) const;
+  bool SetChecked(int id, bool checked);
+  bool SetText(int id, const char* text);
+  bool Text(int id, std::string& text) const;
+  bool SetAccessibleText(int id, const char* name, const char* description);
+  void SetPaintedArea(const RECT& rect, const char* name, const char* description);
 
+  // A periodic timer for id; the same id replaces the running one. Returns id, or 0.
   UINT_PTR StartTimer(UINT_PTR id, UINT elapseMs);
   bool StopTimer(UINT_PTR id);
 
-  QWidget* Control(int id) const;
-  int ControlId(const QWidget* widget) const;
-  // The first control with a tab stop, in template order; null when there is none.
-  QWidget* FirstTabStop() const;
-  // The stand-in that tells assistive technology about a picture the window paints; created
-  // when asked for with create, otherwise null until then.
-  QWidget* PaintedArea(bool create);
-  // Places the painted area's stand-in on rect (inside the client area) and names it.
-  void SetPaintedArea(const RECT& rect, const char* name, const char* description);
+  // Adds rect (inside the client area) to the update region; with erase, the paint fills it
+  // with the dialog background before the paint handler runs.
+  void Invalidate(const RECT& rect, bool erase);
+  bool HasPendingPaint() const { return !pending_.IsEmpty(); }
+  // One paint of region: the parts not asked for without erase are erased, WM_PAINT draws
+  // clipped to region, and the tiles it changed are presented. All of region is presented when
+  // the screen may not hold what the last present left (screenHolds false) or region holds parts
+  // nobody asked for (the platform's own repaints).
+  void Paint(std::span<const RECT> region, bool screenHolds);
+  // A paint of the whole update region, for a back end that paints after each event.
+  void PaintPending();
 
   // Set when a paint context was opened during the paint being handled.
   void MarkPaintContextOpened() { paintContextOpened_ = true; }
   bool paintContextOpened() const { return paintContextOpened_; }
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  void timerEvent(QTimerEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Shows the window, the focus on the first tab stop when asked, and runs until End.
+  void RunModal(bool focusFirstTabStop);
+  // The dialog has ended: its timers stop, nothing more is delivered, and the back end ends the
+  // modal run.
+  void End(int result);
+  bool ended() const { return ended_; }
+
+  // What the back end reports. OnClick: the user pressed a push button or toggled a check box.
+  void OnClick(int index);
+  // True when the dialog has handled the key (the control does not get it then).
+  bool OnKey(const KeyPress& key);
+  void OnNativeTimer(int handle);
+  void OnClose();
 
  private:
-  struct ControlEntry {
+  struct Control {
     int id;
-    QWidget* widget;
+    ControlKind kind;
     bool tabStop;
   };
-  struct TimerEntry {
+  struct Timer {
     UINT_PTR id;
-    int qtId;
+    int handle;
   };
-
-  // Shows region of the back buffer on the window; of the parts in requested, only what changed
-  // since the last paint on the same device. With a painter, unless CopyIntoBackingStore can.
-  void ShowBackBuffer(const QRegion& region, const QRegion& requested);
-  // Copies the same straight into Qt's backing store when the paint goes there (a 32-bit image
-  // in our layout, at scale 1, without an offset); false, having done nothing, otherwise.
-  bool CopyIntoBackingStore(const QRegion& region, const QRegion& requested);
-  // Whether Qt clears the window before each paint (a translucent window).
-  bool Translucent() const;
-  void CreateControl(const DialogItemTemplate& item);
-  // Enter, Escape and F1, seen before the focused control gets them; true when consumed.
-  bool HandleDialogKey(QWidget* target, QKeyEvent* event);
+  void Command(int id);
+  // The tab stop after (or before) index in template order, going round; -1 when none.
+  int NextTabStop(int index, bool backwards) const;
+  bool Valid(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < controls_.size();
+  }
 
   MessageTarget& owner_;
   Bitmap bitmap_;
   RasterDevice device_;
-  QImage image_;  // the bitmap's pixels, shared, not copied
-  QRegion pending_;
-  QRegion pendingErase_;
-  ClipRegion clip_;  // the paint's erase and clip regions, built in place
-  // The device (or, copied into straight, the pixels) the last paint went to; compared, never
-  // used.
-  const void* shownOn_ = nullptr;
-  std::vector<ControlEntry> controls_;
-  std::vector<TimerEntry> timers_;
-  QWidget* paintedArea_ = nullptr;  // a child: Qt deletes it with the window
+  std::unique_ptr<WindowBackend> backend_;
+  std::vector<Control> controls_;
+  std::vector<Timer> timers_;
+  Region pending_;
+  Region pendingErase_;  // the part of pending_ asked for with erase
+  // Scratch of one paint, kept so that a paint allocates nothing.
+  Region painting_;
+  Region kept_;
+  Region erasing_;
+  std::vector<RECT> regionRects_;
+  std::vector<RECT> present_;
+  ClipRegion clip_;
   bool paintContextOpened_ = false;
+  bool ended_ = false;
 };

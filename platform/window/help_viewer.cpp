@@ -1,32 +1,31 @@
 #include "platform/window/help_viewer.h"
 
-#include <QLocale>
 #include <filesystem>
 #include <system_error>
 
 namespace {
 
-// "en" of "en-GB", "ru" of "ru-Cyrl-RU"; empty for what is no language ("C").
-std::string PrimaryLanguage(const QString& tag) {
-  const QString primary = tag.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
+// "en" of "en-GB", "ru" of "ru-Cyrl-RU" or "RU_ru"; empty for what is no language ("C").
+std::string PrimaryLanguage(const std::string& tag) {
+  std::string primary = tag.substr(0, tag.find_first_of("-_"));
   if (primary.size() < 2 || primary.size() > 3) {
     return {};
   }
-  for (const QChar c : primary) {
-    if (c < QLatin1Char('a') || c > QLatin1Char('z')) {
+  for (char& c : primary) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (c < 'a' || c > 'z') {
       return {};
     }
   }
-  return primary.toStdString();
+  return primary;
 }
 
 }  // namespace
 
-QStringList UserHelpLanguages() {
-  return QLocale().uiLanguages();
-}
-
-std::string HelpDocumentPath(const std::string& helpFile, const QStringList& languages) {
+std::string HelpDocumentPath(const std::string& helpFile,
+                             const std::vector<std::string>& languages) {
   const std::filesystem::path file(helpFile);
   // Without the executable's place there is nowhere to look (not the working folder).
   if (!file.is_absolute()) {
@@ -38,8 +37,8 @@ std::string HelpDocumentPath(const std::string& helpFile, const QStringList& lan
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
   };
-  for (const QString& tag : languages) {
-    const std::string language = PrimaryLanguage(tag.toLower());
+  for (const std::string& tag : languages) {
+    const std::string language = PrimaryLanguage(tag);
     if (language.empty()) {
       continue;
     }

@@ -6,20 +6,19 @@
 // language where the document has it.
 #pragma once
 
-#include <QStringList>
 #include <chrono>
 #include <string>
+#include <vector>
 
 // The language of the program's dialogs: shown when the document has none of the user's.
 inline constexpr const char* kHelpFallbackLanguage = "ru";
 
-// The user's languages, most preferred first, as the toolkit reports them ("en-GB", "ru").
-QStringList UserHelpLanguages();
-
 // "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", with lang
-// the primary subtag of the first of languages the document has, else kHelpFallbackLanguage.
-// Empty when the document has neither, or helpFile is not an absolute path.
-std::string HelpDocumentPath(const std::string& helpFile, const QStringList& languages);
+// the primary subtag of the first of languages (the user's, most preferred first: "en-GB", "ru")
+// the document has, else kHelpFallbackLanguage. Empty when the document has neither, or
+// helpFile is not an absolute path.
+std::string HelpDocumentPath(const std::string& helpFile,
+                             const std::vector<std::string>& languages);
 
 // A pressed or held help key asks again and again; one viewer is enough. Once a viewer has
 // started, further requests within kHelpRepeatInterval are answered as done.

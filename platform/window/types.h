@@ -72,12 +72,7 @@ inline constexpr DWORD ES_LEFT = 0x0000u;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 inline constexpr DWORD SS_LEFT = 0x0000u;
 
-// The standard dialog commands: accept and cancel.
-inline constexpr int IDOK_COMMAND = 1;
-inline constexpr int IDCANCEL_COMMAND = 2;
-
-// The standard help command, sent to the main window when help is asked for.
-inline constexpr UINT ID_HELP_COMMAND = 0xE146u;
+// The standard commands (accept, cancel, help) are res/resource.h's IDOK, IDCANCEL and ID_HELP.
 
 // Help: the command the help viewer is asked for, and the base of resource help contexts.
 inline constexpr UINT HELP_CONTEXT = 0x0001u;

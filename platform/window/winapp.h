@@ -9,7 +9,6 @@
 #include "platform/window/types.h"
 
 class CWnd;
-class QApplication;
 
 class CWinApp : public CCmdTarget {
  public:
@@ -44,31 +43,18 @@ class CWinApp : public CCmdTarget {
 // The registered application object, or null.
 CWinApp* AfxGetApp();
 
-// The back end's name for an application object constructed without one (the executable's file
-// name without extension on the desktop), and its help file (m_pszHelpFilePath).
-std::string DefaultAppName();
-std::string DefaultHelpFilePath();
-
-// Icons compiled into the executable as Qt resources; null when the id has none.
+// Icons compiled into the executable; null when the id has none (or the back end has no icons).
 HICON LoadIconResource(UINT resourceId);
 
-// Hands a help document to the desktop's viewer; false when no viewer could be started. The
-// default launcher starts "xdg-open" with the file as its one argument, without a shell.
+// Hands a help document to the platform's viewer; false when no viewer could be started. On the
+// desktop the default launcher starts "xdg-open" with the file as its one argument, without a
+// shell; in the browser it opens the document beside the page.
 using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
 // Replaces the launcher (tests), which has started no viewer yet; returns the previous one.
 HelpLauncher SetHelpLauncher(HelpLauncher launcher);
 // Asks the viewer for a topic of the help file: the launcher gets the help document the file
-// stands for (HelpDocumentPath in the user's language). A document that is missing or a viewer
-// that cannot start shows "Failed to launch help." titled with the application name. Within a
-// few seconds of a start, a request does nothing. Returns whether a viewer runs.
+// stands for (HelpDocument). A document that is missing or a viewer that cannot start shows
+// "Failed to launch help." titled with the application name. Within a few seconds of a start,
+// a request does nothing. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
-
-// Sets the look every dialog of the layer is laid out for (widget style); the entry point calls
-// it, and so do tests that create their own QApplication.
-void InitApplicationLook(QApplication& application);
-
-// Gives the toolkit the application's desktop entry id (CWinApp::GetDesktopEntryId), if it has
-// one; the entry point calls it before InitInstance opens a window, since a window tells the
-// desktop the id when it is created.
-void InitApplicationIdentity(const CWinApp& app);

@@ -1,93 +1,136 @@
-// The members of CWnd and CDialog that reach the controls and run the modal loop, on the Qt back
-// end; wnd_shared.cpp has the rest.
+// The members of CWnd, CDialog and CPaintDC that reach the window; wnd_messages.cpp has the
+// message routing.
 #include "platform/window/wnd.h"
 
-#include <QAbstractButton>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QLineEdit>
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
+#include <memory>
+#include <string>
+#include <utility>
 
 #include "platform/window/dialog_window.h"
 #include "platform/window/winapp.h"
 
-// ---- CWnd
+namespace {
 
-UINT CWnd::IsDlgButtonChecked(int id) const {
-  auto* button = qobject_cast<QAbstractButton*>(GetDlgItemWidget(id));
-  return button != nullptr && button->isCheckable() && button->isChecked() ? BST_CHECKED
-                                                                           : BST_UNCHECKED;
+bool IsEmpty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
 }
 
-BOOL CWnd::CheckDlgButton(int id, UINT check) {
-  auto* button = qobject_cast<QAbstractButton*>(GetDlgItemWidget(id));
-  if (button == nullptr || !button->isCheckable()) {
+}  // namespace
+
+// ---- CWnd
+
+CWnd::CWnd() = default;
+
+CWnd::~CWnd() {
+  DestroyWindow();
+}
+
+void CWnd::OnPaint() {
+  if (window_ == nullptr || window_->paintContextOpened()) {
+    return;
+  }
+  CPaintDC dc(this);
+  if (dc.BeginPaint() != nullptr) {
+    dc.EndPaint();
+  }
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void (* /*callback*/)()) {
+  return window_ != nullptr ? window_->StartTimer(id, elapseMs) : 0;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id) {
+  return window_ != nullptr && window_->StopTimer(id) ? TRUE : FALSE;
+}
+
+BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
+  if (window_ == nullptr) {
     return FALSE;
   }
-  button->setChecked(check == BST_CHECKED);
+  // Any rectangle, however odd, is just cut to the client area.
+  const Bitmap& bitmap = window_->backBuffer();
+  const RECT clipped =
+      bitmap.Within(rect != nullptr ? *rect : RECT{0, 0, bitmap.width(), bitmap.height()});
+  if (!IsEmpty(clipped)) {
+    window_->Invalidate(clipped, erase != FALSE);
+  }
   return TRUE;
 }
 
+void CWnd::GetClientRect(RECT* rect) const {
+  if (rect == nullptr) {
+    return;
+  }
+  *rect = RECT{};
+  if (window_ != nullptr) {
+    rect->right = window_->backBuffer().width();
+    rect->bottom = window_->backBuffer().height();
+  }
+}
+
+BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
+                                        const char* description) {
+  const RECT clipped = window_ != nullptr ? window_->backBuffer().Within(rect) : RECT{};
+  if (IsEmpty(clipped)) {
+    return FALSE;
+  }
+  window_->SetPaintedArea(clipped, name, description);
+  return TRUE;
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  return window_ != nullptr && window_->Checked(id) ? BST_CHECKED : BST_UNCHECKED;
+}
+
+BOOL CWnd::CheckDlgButton(int id, UINT check) {
+  return window_ != nullptr && window_->SetChecked(id, check == BST_CHECKED) ? TRUE : FALSE;
+}
+
 BOOL CWnd::SetDlgItemText(int id, const char* text) {
-  QWidget* widget = GetDlgItemWidget(id);
-  const QString value = QString::fromUtf8(text != nullptr ? text : "");
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    edit->setText(value);
-    return TRUE;
-  }
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(value);
-    return TRUE;
-  }
-  if (widget != nullptr && widget->metaObject()->indexOfProperty("text") >= 0) {
-    widget->setProperty("text", value);
-    return TRUE;
-  }
-  return FALSE;
+  return window_ != nullptr && window_->SetText(id, text) ? TRUE : FALSE;
 }
 
 int CWnd::GetDlgItemText(int id, CString& text) const {
-  QWidget* widget = GetDlgItemWidget(id);
-  QString value;
-  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-    value = edit->text();
-  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    value = button->text();
-  } else if (widget != nullptr) {
-    value = widget->property("text").toString();
+  std::string value;
+  if (window_ != nullptr) {
+    window_->Text(id, value);
   }
-  text = CString(value.toStdString());
+  text = CString(std::move(value));
   return text.GetLength();
 }
 
 BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* description) {
-  QWidget* widget = GetDlgItemWidget(id);
-  if (widget == nullptr) {
-    return FALSE;
+  return window_ != nullptr && window_->SetAccessibleText(id, name, description) ? TRUE : FALSE;
+}
+
+const Bitmap* CWnd::GetBackBuffer() const {
+  if (window_ == nullptr) {
+    return nullptr;
   }
-  widget->setAccessibleName(QString::fromUtf8(name != nullptr ? name : ""));
-  if (description != nullptr) {
-    widget->setAccessibleDescription(QString::fromUtf8(description));
+  // A paint in progress may have work the device put off; a reader sees it done.
+  window_->device().Settle();
+  return &window_->backBuffer();
+}
+
+RasterDevice* CWnd::GetRasterDevice() {
+  return window_ != nullptr ? &window_->device() : nullptr;
+}
+
+bool CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
+  DestroyWindow();
+  window_ = std::make_unique<DialogWindow>(*this, dialogTemplate);
+  return true;
+}
+
+void CWnd::DestroyWindow() {
+  if (window_ == nullptr) {
+    return;
   }
-  return TRUE;
-}
-
-QWidget* CWnd::GetSafeWidget() const {
-  return window_.get();
-}
-
-QWidget* CWnd::GetDlgItemWidget(int id) const {
-  return window_ != nullptr ? window_->Control(id) : nullptr;
-}
-
-QWidget* CWnd::GetPaintedAreaWidget() const {
-  return window_ != nullptr ? window_->PaintedArea(false) : nullptr;
-}
-
-int CWnd::GetDlgCtrlID(const QWidget* widget) const {
-  return window_ != nullptr ? window_->ControlId(widget) : 0;
+  window_.reset();
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+  }
 }
 
 // ---- CDialog
@@ -99,38 +142,12 @@ INT_PTR CDialog::DoModal() {
   }
   ended_ = false;
   result_ = 0;
-  QWidget* window = GetSafeWidget();
-
   const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
-
-  if (!ended_ && GetSafeWidget() != nullptr) {
-    // Centred with its frame, as far as the frame is known before the window is shown.
-    window->winId();
-    QMargins frame;
-    if (QWindow* handle = window->windowHandle()) {
-      frame = handle->frameMargins();
-    }
-    if (QScreen* screen = window->screen()) {
-      const QRect area = screen->availableGeometry();
-      const QSize outer = window->size().grownBy(frame);
-      window->move(area.x() + (area.width() - outer.width()) / 2,
-                   area.y() + (area.height() - outer.height()) / 2);
-    }
-    window->show();
-    window->activateWindow();
-    if (focusFirstTabStop) {
-      if (QWidget* first = static_cast<DialogWindow*>(window)->FirstTabStop()) {
-        first->setFocus(Qt::TabFocusReason);
-      }
-    }
-    QEventLoop loop;
-    loop_ = &loop;
+  if (DialogWindow* window = GetDialogWindow(); window != nullptr && !ended_) {
+    // In the browser the page's event loop is the modal loop, and this call does not return.
     loopRunning_ = true;
-    if (!ended_) {
-      loop.exec();
-    }
+    window->RunModal(focusFirstTabStop);
     loopRunning_ = false;
-    loop_ = nullptr;
   }
   DestroyWindow();
   return result_;
@@ -139,7 +156,42 @@ INT_PTR CDialog::DoModal() {
 void CDialog::EndDialog(int result) {
   result_ = result;
   ended_ = true;
-  if (loop_ != nullptr) {
-    loop_->exit(0);
+  if (DialogWindow* window = GetDialogWindow()) {
+    window->End(result);
   }
 }
+
+// ---- CPaintDC
+
+CPaintDC::CPaintDC(CWnd* wnd)
+    : wnd_(wnd), device_(wnd != nullptr ? wnd->GetRasterDevice() : nullptr) {}
+
+CPaintDC::~CPaintDC() {
+  EndPaint();
+}
+
+CDC* CPaintDC::BeginPaint() {
+  if (device_ == nullptr || open_) {
+    return nullptr;
+  }
+  // Opening the context validates the region, whether or not a context can be had.
+  wnd_->window_->MarkPaintContextOpened();
+  CDC* dc = device_->BeginPaint();
+  open_ = dc != nullptr;
+  return dc;
+}
+
+void CPaintDC::EndPaint() {
+  if (open_) {
+    device_->EndPaint();
+    open_ = false;
+  }
+}
+
+bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
+  return device_ != nullptr;
+}
+
+void CPaintDC::OnPenCreated(const CPen& /*pen*/) {}
+
+void CPaintDC::OnPenDeleted(const CPen& /*pen*/) {}

@@ -1,8 +1,6 @@
-// Windows and dialogs of the layer. A CWnd is backed by a top-level window of a back end (a Qt
-// widget on the desktop, DOM elements in the browser page) that the layer builds from a dialog
-// template; code above the layer sees only the classic calls. Each back end defines the members
-// that reach the window (wnd.cpp on Qt, web/wnd.cpp in the page); the message routing in
-// wnd_messages.cpp is shared.
+// Windows and dialogs of the layer. A CWnd is backed by a DialogWindow that the layer builds
+// from a dialog template (dialog_window.h), shown by the back end the program is linked with;
+// code above the layer sees only the classic calls.
 #pragma once
 
 #include <memory>
@@ -15,8 +13,6 @@
 #include "platform/window/message_target.h"
 #include "platform/window/types.h"
 
-class QEventLoop;
-class QWidget;
 class DialogWindow;
 class CWnd;
 
@@ -61,20 +57,14 @@ class CWnd : public CCmdTarget, public MessageTarget {
   // FALSE when there is none.
   BOOL SetDlgItemAccessibleText(int id, const char* name, const char* description = nullptr);
   // Makes a picture that the paint handler draws known to assistive technology: rect in the
-  // client area (clipped to it), a name and a description. A stand-in widget carries them; it
+  // client area (clipped to it), a name and a description. A stand-in element carries them; it
   // takes no focus and no mouse input and paints nothing, so what shows there is still the
   // paint handler's and nothing it does asks for a paint. A second call moves and renames the
   // same area. FALSE without a window or when nothing of rect lies in the client area.
   BOOL SetPaintedAreaAccessibleText(const RECT& rect, const char* name, const char* description);
 
-  // The Qt widgets behind the window and its controls (null when absent), for the layer and
-  // for tests that drive the window like a user.
-  QWidget* GetSafeWidget() const;
-  QWidget* GetDlgItemWidget(int id) const;
-  // The stand-in of the painted area, or null.
-  QWidget* GetPaintedAreaWidget() const;
-  // The control id of a widget of this window, or 0.
-  int GetDlgCtrlID(const QWidget* widget) const;
+  // The window behind this one while it exists, else null: for the back ends and their tests.
+  DialogWindow* GetDialogWindow() const { return window_.get(); }
 
   // The pixels of the client area as the last paints left them, and the device paints use.
   const Bitmap* GetBackBuffer() const;
@@ -91,12 +81,11 @@ class CWnd : public CCmdTarget, public MessageTarget {
   // What happens to a message no table handles.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Builds the Qt window from a template; false when it cannot.
+  // Builds the window from a template; false when it cannot.
   bool CreateFromTemplate(const DialogTemplate& dialogTemplate);
   void DestroyWindow();
 
  private:
-  friend class DialogWindow;
   friend class CPaintDC;
   std::unique_ptr<DialogWindow> window_;
 };
@@ -139,7 +128,6 @@ class CDialog : public CWnd {
   bool ended_ = false;
   bool loopRunning_ = false;
   int result_ = 0;
-  QEventLoop* loop_ = nullptr;
 };
 
 // The paint device of one paint of a window: its context draws into the window's back buffer,

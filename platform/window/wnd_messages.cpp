@@ -2,6 +2,7 @@
 // dispatch through them and the default handling of what no table handles.
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
+#include "res/resource.h"
 
 // ---- message tables
 
@@ -77,7 +78,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/) 
       // A top-level window asks its application's main window for help.
       CWinApp* app = AfxGetApp();
       if (app != nullptr && app->m_pMainWnd != nullptr) {
-        app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP_COMMAND, 0));
+        app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_HELP, 0));
       }
       return 0;
     }
@@ -105,8 +106,8 @@ void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
 // ---- CDialog
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-ON_COMMAND(IDOK_COMMAND, &CDialog::OnOK)
-ON_COMMAND(IDCANCEL_COMMAND, &CDialog::OnCancel)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : templateId_(templateId), parent_(parent) {}
@@ -126,11 +127,11 @@ void CDialog::OnOK() {
   if (UpdateData(TRUE) == FALSE) {
     return;
   }
-  EndDialog(IDOK_COMMAND);
+  EndDialog(IDOK);
 }
 
 void CDialog::OnCancel() {
-  EndDialog(IDCANCEL_COMMAND);
+  EndDialog(IDCANCEL);
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -138,7 +139,7 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       return OnInitDialog();
     case WM_CLOSE:
-      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL_COMMAND, BN_CLICKED));
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED));
       return 0;
     default:
       break;

@@ -21,9 +21,11 @@
 
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
+#include "platform/window/qt/application.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "tests/window/modal_test_support.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ class FeederAccessibilityTest : public ::testing::Test {
   // are told apart by their place, not looked up by id.
   static std::vector<std::pair<int, QWidget*>> Controls(CWnd& dlg) {
     std::vector<std::pair<int, QWidget*>> controls;
-    for (QWidget* w : dlg.GetSafeWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-      if (const int id = dlg.GetDlgCtrlID(w); id != 0) {
+    for (QWidget* w : WindowWidget(dlg)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (const int id = ControlIdOf(dlg, w); id != 0) {
         controls.emplace_back(id, w);
       }
     }
@@ -97,7 +99,7 @@ TEST_F(FeederAccessibilityTest, EveryControlHasANameAndTheCaptionsAreUnchanged) 
   Run([&](CFeederDlg& d) {
     const auto controls = Controls(d);
     ASSERT_EQ(controls.size(), std::size(rows));
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(d.GetSafeWidget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(WindowWidget(d));
     ASSERT_NE(window, nullptr);
     for (std::size_t i = 0; i < controls.size(); ++i) {
       const Row& row = rows[i];
@@ -128,8 +130,8 @@ TEST_F(FeederAccessibilityTest, EveryControlHasANameAndTheCaptionsAreUnchanged) 
 
 TEST_F(FeederAccessibilityTest, TheDrawingAreaIsADescribedPictureInTheWindow) {
   Run([&](CFeederDlg& d) {
-    QWidget* window = d.GetSafeWidget();
-    QWidget* area = d.GetPaintedAreaWidget();
+    QWidget* window = WindowWidget(d);
+    QWidget* area = PaintedAreaWidget(d);
     ASSERT_NE(area, nullptr);
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(area);
     ASSERT_NE(iface, nullptr);
@@ -159,7 +161,7 @@ TEST_F(FeederAccessibilityTest, TheDrawingAreaIsADescribedPictureInTheWindow) {
 // it runs a frame.
 TEST_F(FeederAccessibilityTest, TheDrawingAreaChangesNothingSeenOrDone) {
   Run([&](CFeederDlg& d) {
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
     Pump(80);
 
@@ -191,7 +193,7 @@ TEST_F(FeederAccessibilityTest, TheDrawingAreaChangesNothingSeenOrDone) {
     QTest::mouseMove(window, QPoint(300, 200));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
     QTest::mouseMove(window, QPoint(10, 10));
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(d.GetPaintedAreaWidget());
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(PaintedAreaWidget(d));
     ASSERT_NE(iface, nullptr);
     EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
     EXPECT_FALSE(iface->rect().isEmpty());
@@ -221,7 +223,7 @@ TEST_F(FeederAccessibilityTest, APaintedAreaIsClippedToTheClientArea) {
   Run([&](CFeederDlg& d) {
     for (const Case& c : cases) {
       EXPECT_EQ(d.SetPaintedAreaAccessibleText(c.rect, "a", "b"), c.result) << c.rect.left;
-      EXPECT_EQ(d.GetPaintedAreaWidget()->geometry(), c.geometry) << c.rect.left;
+      EXPECT_EQ(PaintedAreaWidget(d)->geometry(), c.geometry) << c.rect.left;
     }
   });
 }

@@ -19,6 +19,7 @@
 #include "dialog/feeder_dlg.h"
 #include "res/resource.h"
 #include "tests/window/modal_test_support.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(FeederAppearanceTest, CaptionsAreReadableUnderEveryApplicationPalette) {
     QApplication::setPalette(scheme.palette());
     Run([](CFeederDlg& d) {
       int checked = 0;
-      for (QWidget* w : d.GetSafeWidget()->findChildren<QWidget*>()) {
+      for (QWidget* w : WindowWidget(d)->findChildren<QWidget*>()) {
         std::string caption;
         if (auto* label = qobject_cast<QLabel*>(w)) {
           caption = label->text().toStdString();
@@ -130,8 +131,8 @@ TEST_F(FeederAppearanceTest, CaptionsAreReadableUnderEveryApplicationPalette) {
 
 TEST_F(FeederAppearanceTest, TheFocusedControlShowsAFocusFrameFromTheStart) {
   Run([](CFeederDlg& d) {
-    QWidget* exitButton = d.GetDlgItemWidget(IDCANCEL);
-    QWidget* pause = d.GetDlgItemWidget(IDC_PAUSE);
+    QWidget* exitButton = ControlWidget(d, IDCANCEL);
+    QWidget* pause = ControlWidget(d, IDC_PAUSE);
     ASSERT_EQ(FocusWidget(), exitButton);
     const QImage focusedExit = exitButton->grab().toImage();
     const QImage unfocusedPause = pause->grab().toImage();

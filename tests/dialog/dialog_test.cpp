@@ -38,6 +38,7 @@
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "tests/window/modal_test_support.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class FeederDialogTest : public ::testing::Test {
     return RunModal(dlg, [&script](CDialog& d) { script(static_cast<CFeederDlg&>(d)); });
   }
 
-  static QWidget* Item(CWnd& dlg, int id) { return dlg.GetDlgItemWidget(id); }
+  static QWidget* Item(CWnd& dlg, int id) { return ControlWidget(dlg, id); }
   static void Key(CWnd& dlg, int id, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     Item(dlg, id)->setFocus();
     QTest::keyClick(Item(dlg, id), key, mods);
@@ -116,8 +117,8 @@ TEST_F(FeederDialogTest, StartsWithTheParametersWaveBoxesAndFocusOnExit) {
     // The icon is loaded and answers the drag-icon query, and is never set on the window.
     EXPECT_NE(d.m_hIcon, nullptr);
     EXPECT_EQ(d.SendMessage(WM_QUERYDRAGICON), reinterpret_cast<LRESULT>(d.m_hIcon));
-    EXPECT_TRUE(d.GetSafeWidget()->windowIcon().isNull());
-    EXPECT_EQ(d.GetSafeWidget()->windowTitle().toStdString(), "Модель процесса в фидере.");
+    EXPECT_TRUE(WindowWidget(d)->windowIcon().isNull());
+    EXPECT_EQ(WindowWidget(d)->windowTitle().toStdString(), "Модель процесса в фидере.");
   });
 }
 
@@ -127,10 +128,10 @@ TEST_F(FeederDialogTest, TabOrderIsTheTemplateOrder) {
                                     IDC_SHOW_UF, IDC_SHOW_US, IDC_SHOW_UB,    IDC_DIRECTION,
                                     IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE, IDC_PAUSE,
                                     IDC_STEP,    IDCANCEL};
-    std::vector<int> order{d.GetDlgCtrlID(FocusWidget())};
+    std::vector<int> order{ControlIdOf(d, FocusWidget())};
     for (std::size_t i = 1; i < expected.size(); ++i) {
       QTest::keyClick(FocusWidget(), Qt::Key_Tab);
-      order.push_back(d.GetDlgCtrlID(FocusWidget()));
+      order.push_back(ControlIdOf(d, FocusWidget()));
     }
     EXPECT_EQ(order, expected);
   });
@@ -152,7 +153,7 @@ TEST_F(FeederDialogTest, EveryClosingPathEndsWithItsResult) {
        IDCANCEL},
       {"Escape on a check box", [](CFeederDlg& d) { Key(d, IDC_PAUSE, Qt::Key_Escape); }, IDCANCEL},
       {"Escape on Apply", [](CFeederDlg& d) { Key(d, IDC_APPLY, Qt::Key_Escape); }, IDCANCEL},
-      {"close request", [](CFeederDlg& d) { d.GetSafeWidget()->close(); }, IDCANCEL},
+      {"close request", [](CFeederDlg& d) { WindowWidget(d)->close(); }, IDCANCEL},
       {"Enter in the Uf field after typing",
        [](CFeederDlg& d) {
          d.SetDlgItemText(IDC_EDIT_UF, "");
@@ -252,7 +253,7 @@ TEST_F(FeederDialogTest, F1OpensTheBuiltHelpDocumentOrReportsFailure) {
 TEST(BuiltHelp, HasBothLanguagesAndEveryPictureItShows) {
   for (const char* language : {"ru", "en"}) {
     SCOPED_TRACE(language);
-    const std::string page = HelpDocumentPath(kBuiltHelpFile, {QString::fromLatin1(language)});
+    const std::string page = HelpDocumentPath(kBuiltHelpFile, {std::string(language)});
     ASSERT_TRUE(page.ends_with(std::string("/") + language + "/index.html")) << page;
     QFile file(QString::fromStdString(page));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -418,7 +419,7 @@ TEST_F(FeederDialogTest, LayoutKeepsControlsClearOfTheDrawingAndCaptionsVisible)
       }
     }
 
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     for (QWidget* w : window->findChildren<QWidget*>()) {
       const QFontMetrics fm = w->fontMetrics();
       if (auto* box = qobject_cast<QCheckBox*>(w)) {
@@ -476,7 +477,7 @@ TEST_F(FeederDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
     if (active == nullptr || app.m_pMainWnd == nullptr) {
       return;
     }
-    sawMainWindow = app.m_pMainWnd->GetSafeWidget() == active;
+    sawMainWindow = WindowWidget(*app.m_pMainWnd) == active;
     QTest::keyClick(active, Qt::Key_Escape);
   });
   poll.start(20);

@@ -6,6 +6,7 @@
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "layerless_device.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 #include "png_file.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 
 namespace {
 

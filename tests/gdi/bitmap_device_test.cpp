@@ -110,17 +110,18 @@ TEST(RasterDC, SetPixelIsClippedAndConvertsTheColour) {
 }
 
 TEST(RasterDevice, EraseFillsExactlyTheClipRectangles) {
+  constexpr COLORREF kErase = RGB(240, 240, 240);
   Bitmap bitmap(8, 6, RGB(0, 0, 0));
   RasterDevice device(bitmap);
   ClipRegion clip({-5, -5, 2, 2});
   clip.Add({5, 3, 100, 4});
   device.SetClip(clip);
-  device.EraseClip(kDialogBackground);
+  device.EraseClip(kErase);
   device.Settle();  // a paint that never opened its context still erases
   for (std::int32_t y = 0; y < 6; ++y) {
     for (std::int32_t x = 0; x < 8; ++x) {
       const bool inside = (x < 2 && y < 2) || (x >= 5 && y == 3);
-      EXPECT_EQ(bitmap.Colour(x, y), inside ? kDialogBackground : RGB(0, 0, 0)) << x << "," << y;
+      EXPECT_EQ(bitmap.Colour(x, y), inside ? kErase : RGB(0, 0, 0)) << x << "," << y;
     }
   }
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr COLORREF kBackground = kDialogBackground;
+constexpr COLORREF kBackground = RGB(240, 240, 240);
 
 // A random mix of everything that writes pixels, on an image whose sides are not whole tiles.
 class DamageTest : public ::testing::Test {

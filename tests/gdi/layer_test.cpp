@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::int32_t kWidth = 90;
 constexpr std::int32_t kHeight = 70;
+constexpr COLORREF kBackground = RGB(240, 240, 240);
 
 struct Op {
   std::int32_t pixel;
@@ -33,7 +34,7 @@ enum class LayerUse {
 
 class Painter {
  public:
-  Painter() : bitmap_(kWidth, kHeight, kDialogBackground), device_(bitmap_) {}
+  Painter() : bitmap_(kWidth, kHeight, kBackground), device_(bitmap_) {}
 
   void Paint(const std::vector<RECT>& clip, bool erase, COLORREF eraseColour, bool failContext,
              const std::vector<Op>& ops, LayerUse use, std::size_t layerOps) {
@@ -130,7 +131,7 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   }
   std::size_t layerOps = 30;
   std::vector<RECT> clip{{0, 0, kWidth, kHeight}};
-  COLORREF colour = kDialogBackground;
+  COLORREF colour = kBackground;
 
   for (int frame = 0; frame < 3000; ++frame) {
     const unsigned change = random() % 16;
@@ -150,7 +151,7 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
       clip = random() % 2 == 0 ? std::vector<RECT>{{0, 0, kWidth, kHeight}}
                                : std::vector<RECT>{{5, 3, 60, 50}, {40, 30, 200, 200}};
     } else if (change == 10) {
-      colour = random() % 2 == 0 ? kDialogBackground : RGB(30, 40, 50);
+      colour = random() % 2 == 0 ? kBackground : RGB(30, 40, 50);
     } else if (change == 11) {
       // A write outside any paint, to both.
       const std::int32_t x = coordinate(kWidth);
@@ -194,7 +195,7 @@ TEST(Layer, AKeptLayerLeavesThePenAndPositionOfADrawnOne) {
   painter.device_.SetClip({0, 0, kWidth, kHeight});
   const std::int32_t inputs[] = {4, 5, 6};
   for (int frame = 0; frame < 3; ++frame) {  // drawn, kept with its operations, kept without
-    painter.device_.EraseClip(kDialogBackground);
+    painter.device_.EraseClip(kBackground);
     CDC* dc = painter.device_.BeginPaint();
     ASSERT_NE(dc, nullptr);
     CPen a, b;

@@ -168,6 +168,24 @@ async function DialogChecks(page) {
   }
   Check(order.join() === [...template.map((t) => t[0]), IDCANCEL].join(),
         `focus starts on Exit and Tab follows the template (${order.join()})`);
+  const focused = async () => page.evaluate(() => Number(document.activeElement.dataset.id));
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  const back = await focused();
+  await page.keyboard.press("Tab");
+  const backAgain = await focused();
+  await page.keyboard.up("Shift");
+  Check(back === IDC_STEP && backAgain === IDC_PAUSE, `Shift+Tab goes back round (${back}, ${backAgain})`);
+  // Space is the focused control's: it ticks a box and presses a button.
+  await page.focus(Control(IDC_SHOW_US));
+  await page.keyboard.press("Space");
+  const unticked = await page.evaluate((c) => !document.querySelector(c).checked, Control(IDC_SHOW_US));
+  const beforeSpace = await Paints(page);
+  await page.focus(Control(IDC_STEP));
+  await page.keyboard.press("Space");
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, beforeSpace);
+  Check(unticked, "Space on a check box ticks it off, and Space on Step steps");
+  await Open(page, "frames=1&pause");
 
   // Apply: the fields' texts become the model's parameters and the phases start again. The
   // picture keeps the first frame's stored tip points (the sweep and the dotted tip paths) until
@@ -251,6 +269,26 @@ async function DialogChecks(page) {
     const url = await Promise.race([opened, Sleep(3000).then(() => "")]);
     const helpUrls = ["ru", "en"].map((l) => pathToFileURL(join(resolve(pagePath), "..", "..", "help", l, "index.html")).href);
     Check(helpUrls.includes(url), `F1 opens the help document beside the page (${url})`);
+
+    // Held down (one press, then the keyboard's repeats), pressed again at once, and with a
+    // modifier: one help window, as on the desktop.
+    await Open(page, "frames=2&pause");
+    await page.evaluate(() => {
+      window.helpWindows = 0;
+      window.open = () => { ++window.helpWindows; return {}; };
+    });
+    for (const modifier of ["Shift", "Control", "Alt", "Meta"]) {
+      await page.keyboard.down(modifier);
+      await page.keyboard.press("F1");
+      await page.keyboard.up(modifier);
+    }
+    const withModifiers = await page.evaluate(() => window.helpWindows);
+    for (let i = 0; i < 11; ++i) await page.keyboard.down("F1");  // the 10 after the first repeat
+    await page.keyboard.up("F1");
+    await page.keyboard.press("F1");
+    const held = await page.evaluate(() => window.helpWindows);
+    Check(withModifiers === 0 && held === 1,
+          `F1 with a modifier asks for nothing (${withModifiers}), held and pressed again for one help window (${held})`);
   } else {
     const message = new Promise((done) => page.once("dialog", async (d) => { done(d.message()); await d.accept(); }));
     await page.keyboard.press("F1");

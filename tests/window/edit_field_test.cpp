@@ -9,8 +9,10 @@
 #include <string>
 
 #include "platform/window/wnd.h"
+#include "res/resource.h"
 #include "tests/window/live_heap.h"
 #include "tests/window/modal_test_support.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr int kTemplateId = 510;
 constexpr int kEditId = 100;
 constexpr DialogItemTemplate kItems[] = {
     {kEditId, ControlKind::Edit, "", 4, 4, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {IDCANCEL_COMMAND, ControlKind::PushButton, "Cancel", 4, 30, 40, 14, WS_TABSTOP},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 4, 30, 40, 14, WS_TABSTOP},
 };
 const DialogTemplate kTemplate{kTemplateId,    "Поле", 0, 0, 120, 60, WS_POPUP | WS_CAPTION, 0, 8,
                                "MS Shell Dlg", kItems};
@@ -36,7 +38,7 @@ class EditFieldTest : public ::testing::Test {
   static void WithField(const std::function<void(CDialog&, QLineEdit&)>& script) {
     CDialog dlg(kTemplateId);
     RunModal(dlg, [&](CDialog& d) {
-      auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItemWidget(kEditId));
+      auto* edit = qobject_cast<QLineEdit*>(ControlWidget(d, kEditId));
       ASSERT_NE(edit, nullptr);
       d.SetDlgItemText(kEditId, "120");
       edit->setFocus();

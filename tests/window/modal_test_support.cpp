@@ -7,7 +7,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/window/winapp.h"
+#include "platform/window/qt/application.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& script) {
   QTimer start;
   start.setSingleShot(true);
   QObject::connect(&start, &QTimer::timeout, [&dialog, &script] {
-    QWidget* window = dialog.GetSafeWidget();
+    QWidget* window = WindowWidget(dialog);
     if (window == nullptr) {
       ADD_FAILURE() << "the dialog has no window inside its modal loop";
       return;
@@ -43,7 +44,7 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& script) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_TRUE(QTest::qWaitForWindowActive(window));
     script(dialog);
-    if (dialog.IsModalLoopRunning() && dialog.GetSafeWidget() != nullptr) {
+    if (dialog.IsModalLoopRunning() && WindowWidget(dialog) != nullptr) {
       dialog.EndDialog(kEndedByTest);
     }
   });

@@ -1,5 +1,7 @@
-// The window layer under a small dialog of its own: the modal run, message routing, timers,
-// the paint path, keyboard rules, closing paths and the help command.
+// The desktop back end under a small dialog of its own: the real window and widgets, what Qt's
+// input does to the dialog's rules, Qt timers, the back buffer on the screen, the help
+// document, viewer and failure box. The rules themselves are tested against the core
+// (dialog_window_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,37 +28,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/dialog_background.h"
 #include "platform/window/help_viewer.h"
+#include "platform/window/platform_services.h"
+#include "platform/window/qt/application.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
+#include "res/resource.h"
 #include "tests/window/modal_test_support.h"
+#include "tests/window/probe_dialog.h"
+#include "tests/window/qt_widgets.h"
 
 namespace {
 
-constexpr int kTemplateId = 500;
-constexpr int kPressId = 100;
-constexpr int kBoxId = 101;
-constexpr int kEditId = 102;
-constexpr int kNoTabButtonId = 103;
-constexpr int kBox2Id = 104;
-constexpr int kAppCommand = 4000;
-
-constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DialogItemTemplate kItems[] = {
-    {kPressId, ControlKind::PushButton, "Press", 4, 80, 40, 14, kButton},
-    {kBoxId, ControlKind::AutoCheckBox, "Box", 50, 80, 40, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {kEditId, ControlKind::Edit, "", 96, 80, 40, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {-1, ControlKind::StaticText, "Label", 4, 100, 40, 10, SS_LEFT | WS_GROUP},
-    {kNoTabButtonId, ControlKind::PushButton, "NoTab", 50, 100, 40, 14, BS_PUSHBUTTON},
-    {kBox2Id, ControlKind::AutoCheckBox, "Box 2", 96, 100, 40, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-    {IDCANCEL_COMMAND, ControlKind::PushButton, "Cancel", 140, 120, 40, 14, kButton},
-};
-// 200 x 150 dialog units: a 300 x 244 pixel client area; the controls start at y = 130.
-const DialogTemplate kTemplate{
-    kTemplateId, "Проба окна", 0, 0, 200, 150, WS_POPUP | WS_CAPTION, 0, 8, "MS Shell Dlg", kItems};
-const DialogTemplate* const kTemplates[] = {&kTemplate};
-
-constexpr RECT kClient{0, 0, 300, 244};
+using namespace probe;
 
 struct Log {
   int paints = 0;
@@ -126,14 +111,7 @@ class TestDialog : public CDialog {
       dc.EndPaint();
       return;
     }
-    CPen pen;
-    dc.CreatePen(pen, PS_SOLID, 1, paintColour);
-    context->SelectObject(&pen);
-    for (int y = kClient.top; y < kClient.bottom; ++y) {
-      context->MoveTo(kClient.left, y);
-      context->LineTo(kClient.right, y);
-    }
-    dc.DeleteObject(pen);
+    FillClient(dc, *context, paintColour);
     dc.EndPaint();
   }
   void OnTimer(UINT_PTR id) { log.timers.push_back(id); }
@@ -141,7 +119,6 @@ class TestDialog : public CDialog {
     ++log.pressClicks;
     log.events.push_back("base press");
   }
-  void OnBox2() { log.events.push_back("base box2"); }
 
   DECLARE_MESSAGE_MAP()
 };
@@ -150,79 +127,38 @@ BEGIN_MESSAGE_MAP(TestDialog, CDialog)
 ON_WM_PAINT()
 ON_WM_TIMER()
 ON_BN_CLICKED(kPressId, &TestDialog::OnPress)
-ON_BN_CLICKED(kBox2Id, &TestDialog::OnBox2)
-END_MESSAGE_MAP()
-
-// A class further down the chain: its own entry for kPressId wins over the base class's.
-class DerivedDialog : public TestDialog {
- protected:
-  void OnPressHere() { log.events.push_back("derived press"); }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(DerivedDialog, TestDialog)
-ON_BN_CLICKED(kPressId, &DerivedDialog::OnPressHere)
 END_MESSAGE_MAP()
 
 class TestApp : public CWinApp {
- public:
-  int appCommands = 0;
-
  protected:
-  void OnAppCommand() { ++appCommands; }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-ON_COMMAND(ID_HELP_COMMAND, &CWinApp::OnHelp)
-ON_COMMAND(kAppCommand, &TestApp::OnAppCommand)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-struct HelpCall {
-  std::string file;
-  UINT command;
-  DWORD data;
-};
-
-class WindowLayerTest : public ::testing::Test {
+class WindowLayerTest : public ProbeTest {
  protected:
-  void SetUp() override {
-    ClearDialogTemplates();
-    RegisterDialogTemplates(kTemplates);
-    previousLauncher_ = SetHelpLauncher([this](const std::string& file, UINT command, DWORD data) {
-      helpCalls.push_back(HelpCall{file, command, data});
-      return launcherSucceeds;
-    });
-  }
-  void TearDown() override {
-    SetHelpLauncher(previousLauncher_);
-    ClearDialogTemplates();
-  }
-
-  static QWidget* Item(CWnd& dlg, int id) { return dlg.GetDlgItemWidget(id); }
+  static QWidget* Item(CWnd& dlg, int id) { return ControlWidget(dlg, id); }
   static void Key(CWnd& dlg, int id, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget* target = id == 0 ? dlg.GetSafeWidget() : Item(dlg, id);
+    QWidget* target = id == 0 ? WindowWidget(dlg) : Item(dlg, id);
     target->setFocus();
     QTest::keyClick(target, key, mods);
   }
 
   TestApp app;
-  std::vector<HelpCall> helpCalls;
-  bool launcherSucceeds = true;
-
- private:
-  HelpLauncher previousLauncher_;
 };
 
 TEST_F(WindowLayerTest, ModalRunCreatesInitialisesCentresShowsAndDestroys) {
   TestDialog dlg;
   app.m_pMainWnd = &dlg;
   bool visibleDuringInit = true;
-  dlg.onInit = [&](TestDialog& d) { visibleDuringInit = d.GetSafeWidget()->isVisible(); };
+  dlg.onInit = [&](TestDialog& d) { visibleDuringInit = WindowWidget(d)->isVisible(); };
   bool scriptRan = false;
   const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
     scriptRan = true;
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     EXPECT_EQ(window->windowTitle().toStdString(), "Проба окна");
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->parentWidget(), nullptr);
@@ -251,78 +187,42 @@ TEST_F(WindowLayerTest, ModalRunCreatesInitialisesCentresShowsAndDestroys) {
   EXPECT_TRUE(scriptRan);
   EXPECT_EQ(result, kEndedByTest);
   EXPECT_FALSE(visibleDuringInit);
-  EXPECT_EQ(dlg.log.events.front(), "load");  // the base initialisation exchanged data first
-  EXPECT_EQ(dlg.log.ddxLoad, 1);
-  EXPECT_EQ(dlg.log.ddxSave, 0);
-  EXPECT_EQ(dlg.GetSafeWidget(), nullptr);
-  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(WindowWidget(dlg), nullptr);
 }
 
-TEST_F(WindowLayerTest, MissingTemplateOrEndDuringInitialisationSkipsTheLoop) {
-  CDialog missing(kTemplateId + 1);
-  EXPECT_EQ(missing.DoModal(), -1);
-  EXPECT_EQ(missing.GetSafeWidget(), nullptr);
-
-  TestDialog dlg;
-  dlg.onInit = [](TestDialog& d) { d.EndDialog(42); };
-  bool scriptRan = false;
-  EXPECT_EQ(RunModal(dlg, [&](CDialog&) { scriptRan = true; }), 42);
-  EXPECT_FALSE(scriptRan);
-  EXPECT_EQ(dlg.GetSafeWidget(), nullptr);
-}
-
-TEST_F(WindowLayerTest, CommandsWalkTheClassChainThenDialogDefaultsThenTheApplication) {
-  DerivedDialog dlg;
-  const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
-    QTest::mouseClick(Item(d, kPressId), Qt::LeftButton);
-    EXPECT_EQ(d.SendMessage(WM_COMMAND, MAKEWPARAM(kBox2Id, BN_CLICKED)), TRUE);
-    EXPECT_EQ(d.SendMessage(WM_COMMAND, MAKEWPARAM(kAppCommand, 0)), TRUE);
-    EXPECT_EQ(d.SendMessage(WM_COMMAND, MAKEWPARAM(4242, 0)), FALSE);
-    EXPECT_EQ(d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK_COMMAND, BN_CLICKED)), TRUE);
-  });
-  EXPECT_EQ(result, IDOK_COMMAND);
-  EXPECT_EQ(dlg.log.pressClicks, 0);
-  EXPECT_EQ(app.appCommands, 1);
-  EXPECT_EQ(dlg.log.events,
-            (std::vector<std::string>{"load", "init", "derived press", "base box2", "save"}));
-}
-
-TEST_F(WindowLayerTest, EveryCancelPathEndsWithIdCancelWithoutExchangingData) {
+// Qt's input, from every kind of widget, reaches the dialog's rules: the window manager's close
+// request, Escape, Enter and Return (and keypad Enter), clicks, and Space, which the native
+// push button and check box handle themselves.
+TEST_F(WindowLayerTest, QtInputReachesTheDialogsClosingPaths) {
   struct Case {
     const char* name;
     std::function<void(CDialog&)> act;
+    INT_PTR result;
   };
   const Case cases[] = {
-      {"IDCANCEL command", [](CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL_COMMAND); }},
-      {"close request", [](CDialog& d) { d.GetSafeWidget()->close(); }},
-      {"Escape in the edit field", [](CDialog& d) { Key(d, kEditId, Qt::Key_Escape); }},
-      {"Escape on a check box", [](CDialog& d) { Key(d, kBoxId, Qt::Key_Escape); }},
-      {"Escape on a push button", [](CDialog& d) { Key(d, kPressId, Qt::Key_Escape); }},
-      {"click on Cancel",
-       [](CDialog& d) { QTest::mouseClick(Item(d, IDCANCEL_COMMAND), Qt::LeftButton); }},
-      {"Space on Cancel", [](CDialog& d) { Key(d, IDCANCEL_COMMAND, Qt::Key_Space); }},
-      {"Enter on Cancel", [](CDialog& d) { Key(d, IDCANCEL_COMMAND, Qt::Key_Return); }},
+      {"close request", [](CDialog& d) { WindowWidget(d)->close(); }, IDCANCEL},
+      {"Escape in the edit field", [](CDialog& d) { Key(d, kEditId, Qt::Key_Escape); }, IDCANCEL},
+      {"Escape on a check box", [](CDialog& d) { Key(d, kBoxId, Qt::Key_Escape); }, IDCANCEL},
+      {"Escape on a push button", [](CDialog& d) { Key(d, kPressId, Qt::Key_Escape); }, IDCANCEL},
+      {"Escape on the window", [](CDialog& d) { Key(d, 0, Qt::Key_Escape); }, IDCANCEL},
+      {"click on Cancel", [](CDialog& d) { QTest::mouseClick(Item(d, IDCANCEL), Qt::LeftButton); },
+       IDCANCEL},
+      {"Space on Cancel", [](CDialog& d) { Key(d, IDCANCEL, Qt::Key_Space); }, IDCANCEL},
+      {"Return on Cancel", [](CDialog& d) { Key(d, IDCANCEL, Qt::Key_Return); }, IDCANCEL},
+      {"Return on Cancel, delivered to the window as the window system does",
+       [](CDialog& d) {
+         Item(d, IDCANCEL)->setFocus();
+         QTest::keyClick(WindowWidget(d)->windowHandle(), Qt::Key_Return);
+       },
+       IDCANCEL},
+      {"keypad Enter in the edit field",
+       [](CDialog& d) { Key(d, kEditId, Qt::Key_Enter, Qt::KeypadModifier); }, IDOK},
+      {"Return on a check box", [](CDialog& d) { Key(d, kBoxId, Qt::Key_Return); }, IDOK},
   };
   for (const Case& c : cases) {
     TestDialog dlg;
-    EXPECT_EQ(RunModal(dlg, c.act), IDCANCEL_COMMAND) << c.name;
-    EXPECT_EQ(dlg.log.ddxSave, 0) << c.name;
-  }
-}
-
-TEST_F(WindowLayerTest, EnterIssuesIdOkUnlessAPushButtonHasTheFocus) {
-  for (const int id : {kEditId, kBoxId}) {
-    TestDialog dlg;
-    bool boxBefore = false;
-    EXPECT_EQ(RunModal(dlg,
-                       [&](CDialog& d) {
-                         boxBefore = d.IsDlgButtonChecked(kBoxId) != 0;
-                         Key(d, id, Qt::Key_Enter);
-                       }),
-              IDOK_COMMAND)
-        << id;
-    EXPECT_EQ(dlg.log.ddxSave, 1) << id;
-    EXPECT_EQ(dlg.log.events.back(), "save");
+    EXPECT_EQ(RunModal(dlg, c.act), c.result) << c.name;
+    EXPECT_EQ(dlg.log.ddxSave, c.result == IDOK ? 1 : 0) << c.name;
   }
 
   TestDialog dlg;
@@ -333,7 +233,7 @@ TEST_F(WindowLayerTest, EnterIssuesIdOkUnlessAPushButtonHasTheFocus) {
     EXPECT_TRUE(d.IsModalLoopRunning());
     Key(d, kBoxId, Qt::Key_Space);
     EXPECT_EQ(d.IsDlgButtonChecked(kBoxId), BST_CHECKED);
-    Key(d, kBoxId, Qt::Key_Space);
+    QTest::mouseClick(Item(d, kBoxId), Qt::LeftButton);
     EXPECT_EQ(d.IsDlgButtonChecked(kBoxId), BST_UNCHECKED);
   });
   EXPECT_EQ(result, kEndedByTest);
@@ -341,18 +241,30 @@ TEST_F(WindowLayerTest, EnterIssuesIdOkUnlessAPushButtonHasTheFocus) {
   EXPECT_EQ(dlg.log.ddxSave, 0);
 }
 
-TEST_F(WindowLayerTest, TabOrderIsTemplateOrderStartingAtTheFirstTabStop) {
+TEST_F(WindowLayerTest, TabAndShiftTabMoveTheFocusBetweenTheWidgets) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
-    std::vector<int> order{d.GetDlgCtrlID(FocusWidget())};
+    std::vector<int> order{ControlIdOf(d, FocusWidget())};
     for (int i = 0; i < 5; ++i) {
       QTest::keyClick(FocusWidget(), Qt::Key_Tab);
-      order.push_back(d.GetDlgCtrlID(FocusWidget()));
+      order.push_back(ControlIdOf(d, FocusWidget()));
     }
-    EXPECT_EQ(order,
-              (std::vector<int>{kPressId, kBoxId, kEditId, kBox2Id, IDCANCEL_COMMAND, kPressId}));
+    EXPECT_EQ(order, (std::vector<int>{kPressId, kBoxId, kEditId, kBox2Id, IDCANCEL, kPressId}));
     QTest::keyClick(FocusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(d.GetDlgCtrlID(FocusWidget()), IDCANCEL_COMMAND);
+    EXPECT_EQ(ControlIdOf(d, FocusWidget()), IDCANCEL);
+    // As the window system delivers keys: to the window, which hands them to the focus.
+    QTest::keyClick(WindowWidget(d)->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(ControlIdOf(d, FocusWidget()), kPressId);
+    QTest::keyClick(WindowWidget(d)->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(ControlIdOf(d, FocusWidget()), kBoxId);
+    // From the window itself, and with a focus that a click gave.
+    WindowWidget(d)->setFocus();
+    QTest::keyClick(WindowWidget(d), Qt::Key_Tab);
+    EXPECT_EQ(ControlIdOf(d, FocusWidget()), kPressId);
+    QTest::mouseClick(Item(d, kNoTabButtonId), Qt::LeftButton);
+    EXPECT_EQ(FocusWidget(), Item(d, kNoTabButtonId));
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(ControlIdOf(d, FocusWidget()), kBox2Id);
   });
 }
 
@@ -372,7 +284,6 @@ TEST_F(WindowLayerTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
     d.SetTimer(7, 60000);
     const auto sevens = count(7);
     EXPECT_TRUE(d.KillTimer(8));
-    EXPECT_FALSE(d.KillTimer(9));
     const auto eights = count(8);
     Pump(100);
     EXPECT_EQ(count(7), sevens);
@@ -380,56 +291,37 @@ TEST_F(WindowLayerTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
   });
 }
 
-// The paint path: what is invalidated is erased (when asked), repainted through the clip and
-// copied to the screen; nothing else changes.
-TEST_F(WindowLayerTest, PaintsRedrawOnlyTheInvalidatedRegion) {
+// Qt runs the paint the layer asks for, once however often it is asked before, and what it
+// painted reaches the screen; the controls are not part of it.
+TEST_F(WindowLayerTest, InvalidatedPartsArePaintedOnceAndReachTheScreen) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
     auto& t = static_cast<TestDialog&>(d);
     Pump(50);
     EXPECT_EQ(t.log.paints, 1);  // first show
     const Bitmap& image = *d.GetBackBuffer();
-    EXPECT_EQ(image.Colour(0, 0), RGB(10, 20, 30));
     EXPECT_EQ(image.Colour(299, 243), RGB(10, 20, 30));
-    // Controls are not part of the dialog's own paint.
     const QRect button = Item(d, kPressId)->geometry();
     EXPECT_EQ(image.Colour(button.center().x(), button.center().y()), kDialogBackground);
 
     const RECT rect{10, 10, 50, 40};
     t.paintColour = RGB(200, 0, 0);
     d.InvalidateRect(&rect, TRUE);
-    d.InvalidateRect(&rect, TRUE);  // two requests, one paint
+    d.InvalidateRect(&rect, TRUE);
     Pump(50);
     EXPECT_EQ(t.log.paints, 2);
     EXPECT_EQ(t.log.probeAtPaintStart, kDialogBackground);  // erased before the handler ran
-    EXPECT_EQ(image.Colour(10, 10), RGB(200, 0, 0));
-    EXPECT_EQ(image.Colour(49, 39), RGB(200, 0, 0));
-    EXPECT_EQ(image.Colour(50, 39), RGB(10, 20, 30));
-    EXPECT_EQ(image.Colour(49, 40), RGB(10, 20, 30));
-    EXPECT_EQ(image.Colour(9, 10), RGB(10, 20, 30));
-
     t.paintColour = RGB(0, 200, 0);
-    d.InvalidateRect(&rect, FALSE);
+    const RECT top{0, 0, 300, 5};
+    d.InvalidateRect(&top, FALSE);
     Pump(50);
     EXPECT_EQ(t.log.paints, 3);
-    EXPECT_EQ(t.log.probeAtPaintStart, RGB(200, 0, 0));  // not erased
-    EXPECT_EQ(image.Colour(20, 20), RGB(0, 200, 0));
 
-    // A rectangle reaching far outside the client area is clipped to it.
-    const RECT huge{-2147483647 - 1, -5, 2147483647, 5};
-    t.paintColour = RGB(0, 0, 200);
-    d.InvalidateRect(&huge, TRUE);
-    Pump(50);
-    EXPECT_EQ(t.log.paints, 4);
-    EXPECT_EQ(image.Colour(299, 4), RGB(0, 0, 200));
-    EXPECT_EQ(image.Colour(299, 5), RGB(10, 20, 30));
-
-    // What reached the screen is the back buffer.
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
     ASSERT_FALSE(screen.isNull());
-    EXPECT_EQ(screen.pixelColor(20, 20), QColor(0, 200, 0));
-    EXPECT_EQ(screen.pixelColor(5, 3), QColor(0, 0, 200));
+    EXPECT_EQ(screen.pixelColor(20, 20), QColor(200, 0, 0));
+    EXPECT_EQ(screen.pixelColor(5, 3), QColor(0, 200, 0));
     EXPECT_EQ(screen.pixelColor(100, 100), QColor(10, 20, 30));
   });
 }
@@ -441,7 +333,7 @@ TEST_F(WindowLayerTest, TheScreenKeepsShowingTheBackBuffer) {
   dlg.sparse = true;
   RunModal(dlg, [](CDialog& d) {
     Pump(50);
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     const auto expectShowsBackBuffer = [&](const QImage& screen, const char* when) {
       ASSERT_FALSE(screen.isNull());
       QRegion controls;
@@ -489,26 +381,6 @@ TEST_F(WindowLayerTest, TheScreenKeepsShowingTheBackBuffer) {
   });
 }
 
-TEST_F(WindowLayerTest, AFailedPaintContextEndsThePaintAndTheRegionCountsAsPainted) {
-  TestDialog dlg;
-  RunModal(dlg, [](CDialog& d) {
-    auto& t = static_cast<TestDialog&>(d);
-    Pump(50);
-    const int paints = t.log.paints;
-    const RECT rect{0, 0, 100, 100};
-    t.paintColour = RGB(1, 2, 3);
-    d.GetRasterDevice()->FailNextPaintContext();
-    d.InvalidateRect(&rect, TRUE);
-    Pump(100);
-    EXPECT_EQ(t.log.paints, paints + 1);  // one paint, and no repeat of it
-    EXPECT_EQ(d.GetBackBuffer()->Colour(20, 20), kDialogBackground);
-    d.InvalidateRect(&rect, TRUE);
-    Pump(50);
-    EXPECT_EQ(t.log.paints, paints + 2);
-    EXPECT_EQ(d.GetBackBuffer()->Colour(20, 20), RGB(1, 2, 3));
-  });
-}
-
 TEST_F(WindowLayerTest, AControlRepaintingItselfRunsNoPaint) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
@@ -528,13 +400,18 @@ TEST_F(WindowLayerTest, AControlRepaintingItselfRunsNoPaint) {
   });
 }
 
-TEST_F(WindowLayerTest, ControlTextsAndChecks) {
+// Texts and checks are the widgets' own: what the program sets shows in them, and what the user
+// types or ticks comes back, however long.
+TEST_F(WindowLayerTest, ControlTextsAndChecksAreTheWidgets) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
     CString text;
     EXPECT_TRUE(d.SetDlgItemText(kEditId, "Фаза 0.14"));
-    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 13);  // bytes of UTF-8
-    EXPECT_EQ(text, "Фаза 0.14");
+    EXPECT_EQ(static_cast<QLineEdit*>(Item(d, kEditId))->text(), QStringLiteral("Фаза 0.14"));
+    EXPECT_TRUE(d.SetDlgItemText(kPressId, "Нажать"));
+    EXPECT_EQ(static_cast<QAbstractButton*>(Item(d, kPressId))->text(), QStringLiteral("Нажать"));
+    EXPECT_EQ(d.GetDlgItemText(kLabelId, text), 5);  // the static text's caption
+    EXPECT_EQ(text, "Label");
 
     // However long the text, all of it comes back, also after typing at its end.
     const std::string longText(100000, '7');
@@ -546,14 +423,10 @@ TEST_F(WindowLayerTest, ControlTextsAndChecks) {
     EXPECT_EQ(d.GetDlgItemText(kEditId, text), 100001);
     EXPECT_EQ(text, longText + "8");
 
-    EXPECT_EQ(d.IsDlgButtonChecked(kBoxId), BST_UNCHECKED);
     EXPECT_TRUE(d.CheckDlgButton(kBoxId, BST_CHECKED));
-    EXPECT_EQ(d.IsDlgButtonChecked(kBoxId), BST_CHECKED);
-    EXPECT_EQ(d.IsDlgButtonChecked(kPressId), BST_UNCHECKED);
-    EXPECT_FALSE(d.CheckDlgButton(kPressId, BST_CHECKED));
-    EXPECT_FALSE(d.SetDlgItemText(999, "x"));
-    EXPECT_EQ(d.GetDlgItemText(999, text), 0);
-    EXPECT_EQ(d.IsDlgButtonChecked(999), BST_UNCHECKED);
+    EXPECT_TRUE(static_cast<QCheckBox*>(Item(d, kBoxId))->isChecked());
+    static_cast<QCheckBox*>(Item(d, kBox2Id))->setChecked(true);
+    EXPECT_EQ(d.IsDlgButtonChecked(kBox2Id), BST_CHECKED);
   });
 }
 
@@ -611,6 +484,7 @@ TEST_F(WindowLayerTest, F1WithoutModifiersOpensTheHelpDocumentOfTheDialogsTopicO
     Key(d, kEditId, Qt::Key_F1, Qt::ShiftModifier);
     Key(d, kEditId, Qt::Key_F1, Qt::ControlModifier);
     Key(d, kEditId, Qt::Key_F1, Qt::AltModifier);
+    Key(d, kEditId, Qt::Key_F1, Qt::MetaModifier);
     // Held down before it counts as pressed: the repeats alone open nothing.
     for (int i = 0; i < 20; ++i) {
       AutoRepeatPress(Item(d, kEditId), Qt::Key_F1);
@@ -698,7 +572,7 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
   const InstalledHelp englishOnly{"en"};
   const struct {
     const InstalledHelp& help;
-    QStringList languages;
+    std::vector<std::string> languages;
     const char* expected;  // null: no page
   } cases[] = {
       {both, {"en-US", "en-Latn-US", "en"}, "en"},
@@ -714,7 +588,7 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
       {englishOnly, {"de-DE"}, nullptr},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
+    SCOPED_TRACE(c.languages.empty() ? std::string() : c.languages.front());
     EXPECT_EQ(HelpDocumentPath(c.help.HelpFile(), c.languages),
               c.expected != nullptr ? c.help.Page(c.expected) : std::string());
   }
@@ -722,24 +596,9 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
   EXPECT_EQ(HelpDocumentPath("probe.HLP", {"en"}), "");
 
   const UserLanguage english(QLocale::English);
-  EXPECT_EQ(HelpDocumentPath(both.HelpFile(), UserHelpLanguages()), both.Page("en"));
+  EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page("en"));
   const UserLanguage german(QLocale::German);
-  EXPECT_EQ(HelpDocumentPath(both.HelpFile(), UserHelpLanguages()), both.Page("ru"));
-}
-
-TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {
-  using namespace std::chrono_literals;
-  HelpViewerGate gate;
-  const HelpViewerGate::Clock::time_point t0{100s};
-  EXPECT_FALSE(gate.StartedRecently(t0));
-  gate.NoteStarted(t0);
-  EXPECT_TRUE(gate.StartedRecently(t0));
-  EXPECT_TRUE(gate.StartedRecently(t0 + 2999ms));
-  EXPECT_FALSE(gate.StartedRecently(t0 + 3000ms));
-  gate.NoteStarted(t0 + 5s);
-  EXPECT_TRUE(gate.StartedRecently(t0 + 7s));
-  gate.Reset();
-  EXPECT_FALSE(gate.StartedRecently(t0 + 7s));
+  EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page("ru"));
 }
 
 // The real launcher: the desktop's viewer gets the file as one argument, whatever characters
@@ -784,7 +643,7 @@ TEST(DesktopHelpViewer, GetsTheFileVerbatimAndFailsWhenAbsent) {
 TEST_F(WindowLayerTest, HighDensityScreensGetUnsmoothedBlocks) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     const qreal ratio = window->devicePixelRatioF();
     if (ratio != 2.0) {
       GTEST_SKIP() << "device pixel ratio " << ratio;
@@ -814,7 +673,7 @@ TEST_F(WindowLayerTest, UncoveringRunsThePaintForTheUncoveredPart) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
     auto& t = static_cast<TestDialog&>(d);
-    QWidget* window = d.GetSafeWidget();
+    QWidget* window = WindowWidget(d);
     Pump(200);
     // A top-level window of another colour over part of the drawing area.
     QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);

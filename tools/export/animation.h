@@ -11,6 +11,7 @@
 #include "model/frame_phasors.h"
 #include "model/wave_model.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/window/dialog_background.h"
 
 namespace feeder_export {
 

@@ -11,6 +11,7 @@
 #include "display/wave_kind.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/dialog_background.h"
 #include "tools/export/frame_ranges.h"
 
 namespace feeder_export {

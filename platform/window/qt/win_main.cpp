@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <filesystem>
 
-#include "platform/window/toolkit_start_guard.h"
+#include "platform/window/qt/application.h"
+#include "platform/window/qt/toolkit_start_guard.h"
 #include "platform/window/winapp.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "platform/window/edit_control.h"
+#include "platform/window/qt/edit_control.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

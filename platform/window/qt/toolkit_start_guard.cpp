@@ -1,4 +1,4 @@
-#include "platform/window/toolkit_start_guard.h"
+#include "platform/window/qt/toolkit_start_guard.h"
 
 #include <unistd.h>
 
@@ -12,10 +12,6 @@
 namespace {
 
 ToolkitStartGuard* g_guard = nullptr;
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
 
 // The text after marker in text, up to the end of its line, without trailing dots or spaces;
 // empty when marker is absent.
@@ -70,7 +66,7 @@ std::string ToolkitStartGuard::FailureReason(const std::vector<HeldMessage>& hel
                                              const std::string& fatalText, const char* display) {
   // The X11 plugin says which display it could not reach; the variable says it best.
   for (const HeldMessage& message : held) {
-    if (message.category == "qt.qpa.xcb" && StartsWith(message.text, "could not connect")) {
+    if (message.category == "qt.qpa.xcb" && message.text.rfind("could not connect", 0) == 0) {
       if (display == nullptr || *display == '\0') {
         return "cannot open display: the DISPLAY environment variable is not set";
       }

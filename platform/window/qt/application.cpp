@@ -1,0 +1,81 @@
+// The application's services on the desktop (platform_services.h), and what only the desktop
+// adds to them.
+#include "platform/window/qt/application.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStyleFactory>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/window/dialog_window.h"
+#include "platform/window/help_viewer.h"
+#include "platform/window/platform_services.h"
+#include "platform/window/winapp.h"
+#include "platform/window/wnd.h"
+
+namespace {
+
+std::filesystem::path ExecutablePath() {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : path;
+}
+
+}  // namespace
+
+std::string DefaultAppName() {
+  return ExecutablePath().stem().string();
+}
+
+std::string DefaultHelpFilePath() {
+  std::filesystem::path help = ExecutablePath();
+  help.replace_extension(".HLP");
+  return help.string();
+}
+
+bool HasIconResource(UINT resourceId) {
+  // Compiled in as Qt resources; the pictures are read when a window needs them.
+  return QFile::exists(QStringLiteral(":/icons/%1.ico").arg(resourceId));
+}
+
+std::string HelpDocument(const std::string& helpFile) {
+  std::vector<std::string> languages;
+  for (const QString& language : QLocale().uiLanguages()) {
+    languages.push_back(language.toStdString());
+  }
+  return HelpDocumentPath(helpFile, languages);
+}
+
+bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {
+  // An argument list, never a command line: the file name reaches the viewer verbatim.
+  return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                 QStringList{QString::fromStdString(helpFile)});
+}
+
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  // Over the main window: the widget its back end is.
+  CWinApp* app = AfxGetApp();
+  DialogWindow* window =
+      app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetDialogWindow() : nullptr;
+  auto* parent = window != nullptr ? dynamic_cast<QWidget*>(&window->backend()) : nullptr;
+  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void InitApplicationIdentity(const CWinApp& app) {
+  if (const char* id = app.GetDesktopEntryId()) {
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(id));
+  }
+}
+
+void InitApplicationLook(QApplication& /*application*/) {
+  // Our dialogs are laid out for this style's indicator and button margins.
+  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(style);
+  }
+}

@@ -1,0 +1,377 @@
+// The desktop back end of a dialog window: a Qt widget with the template's controls as real
+// widgets, Qt timers, and the back buffer shown through Qt's backing store. Tests find the
+// widgets by their object names: "control<index>" in template order, and "paintedArea".
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QExposeEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimerEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/window/dialog_window.h"
+#include "platform/window/qt/dialog_look.h"
+#include "platform/window/qt/edit_control.h"
+#include "platform/window/window_backend.h"
+
+namespace {
+
+QRect QtRect(const RECT& r) {
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RECT ToRect(const QRect& r) {
+  return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The template's dialog font: the first installed of two sans faces with Cyrillic, at the size
+// at which every caption of the main dialog fits its control with Fusion's margins.
+QFont DialogFont() {
+  const bool liberation = QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"));
+  QFont font(liberation ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(liberation ? 11 : 10);
+  return font;
+}
+
+// The stand-in of a picture the window paints, for assistive technology. It paints nothing and
+// fills no background, so the window's own paint shows through; the mouse goes through it to
+// the window and it never takes the focus. Not being opaque, it never clips the window's paint.
+class PaintedAreaWidget final : public QWidget {
+ public:
+  explicit PaintedAreaWidget(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("paintedArea"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+};
+
+// A plain widget is a "filler" to assistive technology, which screen readers pass over; the
+// stand-in is a picture (an image on the accessibility bus) with its name and description.
+QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObject* object) {
+  auto* area = dynamic_cast<PaintedAreaWidget*>(object);
+  return area != nullptr ? new QAccessibleWidget(area, QAccessible::Graphic) : nullptr;
+}
+
+class QtWindow final : public QWidget, public WindowBackend {
+ public:
+  QtWindow(DialogWindow& window, const DialogTemplate& dialogTemplate)
+      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        window_(window),
+        bitmap_(window.backBuffer()),
+        // The back buffer's pixels, shared, not copied.
+        image_(reinterpret_cast<const uchar*>(std::as_const(bitmap_).data()), bitmap_.width(),
+               bitmap_.height(), static_cast<qsizetype>(bitmap_.strideBytes()),
+               QImage::Format_RGB32) {
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setFixedSize(bitmap_.width(), bitmap_.height());
+    // The back buffer covers the whole client area, so Qt need not clear behind our paints.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The desktop's colour scheme would put its texts on our fixed background.
+    setPalette(DialogPalette());
+    setFont(DialogFont());
+    region_.reserve(16);
+  }
+
+  void CreateControl(int index, const DialogItemTemplate& item, const RECT& rect,
+                     bool tabStop) override {
+    const QString caption = QString::fromUtf8(item.caption);
+    QWidget* widget = nullptr;
+    if (item.kind == ControlKind::PushButton) {
+      auto* button = new QPushButton(caption, this);
+      // Qt's default-button logic would press a button on Enter wherever the focus is.
+      button->setAutoDefault(false);
+      widget = button;
+    } else if (item.kind == ControlKind::AutoCheckBox) {
+      widget = new QCheckBox(caption, this);
+    } else if (item.kind == ControlKind::Edit) {
+      auto* edit = new EditControl(caption, this);
+      // The whole text, however long: no 32767-character limit.
+      edit->setMaxLength(std::numeric_limits<int>::max());
+      edit->setFrame((item.style & WS_BORDER) != 0);
+      widget = edit;
+    } else {
+      auto* label = new QLabel(caption, this);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      widget = label;
+    }
+    widget->setObjectName(QStringLiteral("control%1").arg(index));
+    // Tab moves by the dialog's rules; the others take the focus only when clicked.
+    widget->setFocusPolicy(item.kind == ControlKind::StaticText ? Qt::NoFocus
+                           : tabStop                            ? Qt::StrongFocus
+                                                                : Qt::ClickFocus);
+    widget->setStyle(DialogControlStyle());
+    widget->setGeometry(QtRect(rect));
+    // An opaque control repaints only itself: a hover, focus, caret or toggle repaint then never
+    // reaches the dialog's paint handler, where every paint is a frame.
+    widget->setBackgroundRole(QPalette::Window);
+    widget->setAutoFillBackground(true);
+    widget->installEventFilter(this);
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      QObject::connect(button, &QAbstractButton::clicked, this,
+                       [this, index] { window_.OnClick(index); });
+    }
+    controls_.push_back(widget);
+  }
+
+  int StartTimer(int ms) override { return startTimer(ms, Qt::PreciseTimer); }
+  void StopTimer(int handle) override { killTimer(handle); }
+  void RequestPaint(const RECT& rect) override { update(QtRect(rect)); }
+
+  void Present(std::span<const RECT> rects) override {
+    if (store_ == nullptr) {
+      for (const RECT& r : rects) {
+        painter_->drawImage(QtRect(r), image_, QtRect(r));
+      }
+      return;
+    }
+    uchar* const bits = store_->bits();
+    const auto bytesPerLine = static_cast<std::size_t>(store_->bytesPerLine());
+    const auto* const source = reinterpret_cast<const uchar*>(std::as_const(bitmap_).data());
+    for (const RECT& r : rects) {
+      const auto left = static_cast<std::size_t>(r.left) * sizeof(std::uint32_t);
+      const auto bytes = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
+      for (auto y = static_cast<std::size_t>(r.top); y < static_cast<std::size_t>(r.bottom); ++y) {
+        std::memcpy(bits + y * bytesPerLine + left, source + y * bitmap_.strideBytes() + left,
+                    bytes);
+      }
+    }
+  }
+
+  void ShowModal(int focus) override {
+    // Centred with its frame, as far as the frame is known before the window is shown.
+    winId();
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      const QSize outer = size().grownBy(frame);
+      move(area.x() + (area.width() - outer.width()) / 2,
+           area.y() + (area.height() - outer.height()) / 2);
+    }
+    show();
+    activateWindow();
+    SetFocus(focus);
+    QEventLoop loop;
+    loop_ = &loop;
+    if (!window_.ended()) {
+      loop.exec();
+    }
+    loop_ = nullptr;
+  }
+  void EndModal(int /*result*/) override {
+    if (loop_ != nullptr) {
+      loop_->exit(0);
+    }
+  }
+  void SetFocus(int index) override {
+    if (index >= 0) {
+      controls_[static_cast<std::size_t>(index)]->setFocus(Qt::TabFocusReason);
+    }
+  }
+
+  // Line edits, buttons and labels all keep their text in the "text" property, and buttons
+  // their check in "checked" (read each frame, so without the property lookup).
+  std::string Text(int index) const override {
+    return Control(index).property("text").toString().toStdString();
+  }
+  void SetText(int index, const char* text) override {
+    Control(index).setProperty("text", QString::fromUtf8(text));
+  }
+  bool Checked(int index) const override {
+    const auto* button = qobject_cast<const QAbstractButton*>(&Control(index));
+    return button != nullptr && button->isChecked();
+  }
+  void SetChecked(int index, bool checked) override {
+    Control(index).setProperty("checked", checked);
+  }
+  void SetAccessibleText(int index, const char* name, const char* description) override {
+    Control(index).setAccessibleName(QString::fromUtf8(name));
+    if (description != nullptr) {
+      Control(index).setAccessibleDescription(QString::fromUtf8(description));
+    }
+  }
+  void SetPaintedArea(const RECT& rect, const char* name, const char* description) override {
+    if (paintedArea_ == nullptr) {
+      static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&PaintedAreaAccessible);
+        return true;
+      }();
+      static_cast<void>(factoryInstalled);
+      paintedArea_ = new PaintedAreaWidget(this);  // a child: Qt deletes it with the window
+      paintedArea_->show();
+    }
+    paintedArea_->setGeometry(QtRect(rect));
+    paintedArea_->setAccessibleName(QString::fromUtf8(name));
+    paintedArea_->setAccessibleDescription(QString::fromUtf8(description));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    region_.clear();
+    for (const QRect& r : event->region()) {
+      region_.push_back(ToRect(r));
+    }
+    // Measured under Xvfb (docs/performance.md): opening a painter and drawing the changed
+    // tiles costs about 0.3 % of a core more at 40 frames per second than copying them into
+    // Qt's backing store word for word, which is done whenever the paint goes there.
+    QPainter painter;
+    store_ = BackingStoreImage();
+    const void* device = store_ != nullptr ? store_->bits() : nullptr;  // detaches, as Qt does
+    if (store_ == nullptr) {
+      painter.begin(this);
+      // At a device pixel ratio above 1 each image pixel becomes a sharp block.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      painter_ = &painter;
+      device = painter.paintEngine()->paintDevice();
+    }
+    // The device keeps what was drawn on it before (WA_OpaquePaintEvent) when it is the one
+    // drawn on last time and Qt did not clear it first, as it does for a translucent window.
+    const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
+                             (windowHandle() != nullptr && windowHandle()->format().hasAlpha());
+    const bool screenHolds = device == shownOn_ && !translucent;
+    shownOn_ = device;
+    window_.Paint(region_, screenHolds);
+    store_ = nullptr;
+    painter_ = nullptr;
+  }
+  void showEvent(QShowEvent* event) override {
+    // An expose (first display, uncovering) repaints what it shows with a whole frame.
+    // (Installing the same filter again replaces it.)
+    if (windowHandle() != nullptr) {
+      windowHandle()->installEventFilter(this);
+    }
+    QWidget::showEvent(event);
+  }
+  void timerEvent(QTimerEvent* event) override { window_.OnNativeTimer(event->timerId()); }
+  void closeEvent(QCloseEvent* event) override {
+    // The window stays until the dialog ends; a close request is a message like any other.
+    event->ignore();
+    window_.OnClose();
+  }
+  bool event(QEvent* event) override {
+    // Seen before Qt's own Tab handling.
+    if (event->type() == QEvent::KeyPress && HandleKey(this, *static_cast<QKeyEvent*>(event))) {
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+      // Qt would put its backing store's copy back without a paint; the exposed part is a
+      // frame.
+      QT_WARNING_PUSH
+      QT_WARNING_DISABLE_DEPRECATED
+      const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+      QT_WARNING_POP
+      for (const QRect& r : exposed) {
+        bitmap_.MarkUnsent(ToRect(r));
+        window_.Invalidate(bitmap_.Within(ToRect(r)), true);
+      }
+      return false;
+    }
+    if (!watched->isWidgetType()) {
+      return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return HandleKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
+      // The styles draw the focus frame only in a window marked as keyboard-driven, which Qt
+      // does after a Tab; a dialog shows its focused control from the start, however it got
+      // there.
+      case QEvent::FocusIn:
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        break;
+      // Where a control was, the screen shows its pixels until we copy ours there again
+      // (controls hardly ever move: all of the picture is copied again).
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Hide:
+        bitmap_.MarkUnsent(RECT{0, 0, bitmap_.width(), bitmap_.height()});
+        break;
+      default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget& Control(int index) const { return *controls_[static_cast<std::size_t>(index)]; }
+
+  // The backing store's image when this paint goes straight into it (a 32-bit image in our
+  // layout, at scale 1, without an offset), else null.
+  QImage* BackingStoreImage() const {
+    QPoint offset;
+    QPaintDevice* const device = redirected(&offset);
+    if (device == nullptr || sharedPainter() != nullptr || !offset.isNull() ||
+        device->devType() != QInternal::Image) {
+      return nullptr;
+    }
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format format = target->format();
+    // Our pixels are opaque (alpha 0xFF): the same words in these three layouts.
+    const bool sameLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                            format == QImage::Format_ARGB32_Premultiplied;
+    return sameLayout && target->devicePixelRatio() == 1.0 && target->width() >= width() &&
+                   target->height() >= height()
+               ? target
+               : nullptr;
+  }
+
+  // A key the dialog handles, pressed on target; true when it did.
+  bool HandleKey(QWidget* target, const QKeyEvent& event) {
+    static constexpr std::pair<int, DialogKey> kKeys[] = {
+        {Qt::Key_Tab, DialogKey::Tab},       {Qt::Key_Backtab, DialogKey::Tab},
+        {Qt::Key_Return, DialogKey::Enter},  {Qt::Key_Enter, DialogKey::Enter},
+        {Qt::Key_Escape, DialogKey::Escape}, {Qt::Key_F1, DialogKey::F1}};
+    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                     [&event](const auto& k) { return k.first == event.key(); });
+    if (found == std::end(kKeys)) {
+      return false;
+    }
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const auto at = std::find(controls_.begin(), controls_.end(), target);
+    // Qt reports Shift+Tab as Backtab.
+    return window_.OnKey(KeyPress{
+        found->second, modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
+        modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
+        modifiers.testFlag(Qt::MetaModifier), event.isAutoRepeat(),
+        at != controls_.end() ? static_cast<int>(at - controls_.begin()) : -1});
+  }
+
+  DialogWindow& window_;
+  Bitmap& bitmap_;
+  QImage image_;
+  std::vector<QWidget*> controls_;
+  std::vector<RECT> region_;  // the paint's region, kept so that a paint allocates nothing
+  // Where the paint being handled presents: the backing store's image, or a painter.
+  QImage* store_ = nullptr;
+  QPainter* painter_ = nullptr;
+  // The device (or, copied into straight, the pixels) the last paint went to; compared, never
+  // used.
+  const void* shownOn_ = nullptr;
+  QWidget* paintedArea_ = nullptr;
+  QEventLoop* loop_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
+                                                   const DialogTemplate& dialogTemplate) {
+  return std::make_unique<QtWindow>(window, dialogTemplate);
+}

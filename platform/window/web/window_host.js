@@ -1,0 +1,195 @@
+// The page's side of the browser back end (web_window.cpp), hosting only: it places the DOM
+// elements of a window and its controls, forwards their events to the program and puts the
+// program's pixels on the canvas. Every rule of the dialog is the program's own code.
+mergeInto(LibraryManager.library, {
+  JsCreateWindow: function (caption, width, height) {
+    var root = document.createElement("div");
+    root.className = "feeder-window";
+    root.setAttribute("role", "dialog");
+    root.setAttribute("aria-label", UTF8ToString(caption));
+    root.style.cssText = "position:relative;overflow:hidden;visibility:hidden;width:" + width +
+                         "px;height:" + height + "px";
+    var canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.cssText = "position:absolute;left:0;top:0;image-rendering:pixelated;width:" +
+                           width + "px;height:" + height + "px";
+    root.appendChild(canvas);
+    (document.getElementById("feeder") || document.body).appendChild(root);
+    document.title = UTF8ToString(caption);
+    Module.feederWindow = {
+      root: root, canvas: canvas, image: null, controls: [], area: null, paints: 0, text: "",
+      context: canvas.getContext("2d", {alpha: false, desynchronized: true})
+    };
+    // The keys the dialog handles itself go to the program first, with the focused control.
+    var keys = {Tab: 1, Enter: 2, Escape: 3, F1: 4};
+    root.addEventListener("keydown", function (event) {
+      var key = Object.prototype.hasOwnProperty.call(keys, event.key) ? keys[event.key] : 0;
+      if (key === 0) return;
+      var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
+                      (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
+      var index = event.target && event.target.dataset ? event.target.dataset.index : undefined;
+      var focus = index === undefined ? -1 : Number(index);
+      if (Module._FeederWebKey(key, modifiers, event.repeat ? 1 : 0, focus)) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    }, true);
+  },
+
+  // kind: 0 push button, 1 check box, 2 edit field, 3 static text (ControlKind's order).
+  JsCreateControl: function (index, kind, id, caption, x, y, width, height, tabStop, border) {
+    var text = UTF8ToString(caption);
+    var element, focusable = null;
+    if (kind === 0) {
+      element = focusable = document.createElement("button");
+      element.type = "button";
+      element.textContent = text;
+    } else if (kind === 1) {
+      element = document.createElement("label");
+      focusable = document.createElement("input");
+      focusable.type = "checkbox";
+      var span = document.createElement("span");
+      span.textContent = text;
+      element.appendChild(focusable);
+      element.appendChild(span);
+    } else if (kind === 2) {
+      element = focusable = document.createElement("input");
+      element.type = "text";
+      element.value = text;
+      element.spellcheck = false;
+      element.autocomplete = "off";
+      if (!border) element.style.border = "none";
+    } else {
+      element = document.createElement("div");
+      element.textContent = text;
+    }
+    element.className = "feeder-control feeder-" + ["button", "checkbox", "edit", "text"][kind];
+    element.style.left = x + "px";
+    element.style.top = y + "px";
+    element.style.width = width + "px";
+    element.style.height = height + "px";
+    if (focusable) {
+      focusable.dataset.id = String(id);
+      focusable.dataset.index = String(index);
+      focusable.tabIndex = tabStop ? 0 : -1;
+      if (kind !== 2) {
+        focusable.addEventListener("click", function () { Module._FeederWebCommand(index); });
+      }
+    }
+    var window_ = Module.feederWindow;
+    window_.controls[index] = {element: element, focusable: focusable, kind: kind,
+                               label: kind === 1 ? element.lastChild : element};
+    window_.root.appendChild(element);
+  },
+
+  JsShowWindow: function (focus) {
+    Module.feederWindow.root.style.visibility = "visible";
+    if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus();
+  },
+
+  JsEndWindow: function (result) {
+    Module.feederWindow.controls.forEach(function (control) {
+      if (control.focusable) control.focusable.disabled = true;
+    });
+    if (document.activeElement) document.activeElement.blur();
+    if (typeof Module.onDialogEnded === "function") Module.onDialogEnded(result);
+  },
+
+  JsSetFocus: function (index) {
+    Module.feederWindow.controls[index].focusable.focus();
+  },
+
+  JsIsChecked: function (index) {
+    return Module.feederWindow.controls[index].focusable.checked ? 1 : 0;
+  },
+
+  JsSetChecked: function (index, checked) {
+    Module.feederWindow.controls[index].focusable.checked = checked !== 0;
+  },
+
+  JsSetText: function (index, text) {
+    var control = Module.feederWindow.controls[index];
+    if (control.kind === 2) control.element.value = UTF8ToString(text);
+    else control.label.textContent = UTF8ToString(text);
+  },
+
+  // A control's text in two steps: its length in UTF-8 bytes, then the bytes.
+  JsTextLength: function (index) {
+    var control = Module.feederWindow.controls[index];
+    Module.feederWindow.text = control.kind === 2 ? control.element.value : control.label.textContent;
+    return lengthBytesUTF8(Module.feederWindow.text);
+  },
+
+  JsTakeText: function (buffer, size) {
+    stringToUTF8(Module.feederWindow.text, buffer, size);
+    Module.feederWindow.text = "";
+  },
+
+  JsSetAccessibleText: function (index, name, description) {
+    var control = Module.feederWindow.controls[index];
+    var element = control.focusable || control.element;
+    element.setAttribute("aria-label", UTF8ToString(name));
+    if (description) element.setAttribute("aria-description", UTF8ToString(description));
+  },
+
+  JsSetPaintedArea: function (x, y, width, height, name, description) {
+    var window_ = Module.feederWindow;
+    if (!window_.area) {
+      window_.area = document.createElement("div");
+      window_.area.className = "feeder-painted-area";
+      window_.area.setAttribute("role", "img");
+      window_.area.style.cssText = "position:absolute;pointer-events:none";
+      window_.root.insertBefore(window_.area, window_.canvas.nextSibling);
+    }
+    var area = window_.area;
+    area.style.left = x + "px";
+    area.style.top = y + "px";
+    area.style.width = width + "px";
+    area.style.height = height + "px";
+    area.setAttribute("aria-label", UTF8ToString(name));
+    area.setAttribute("aria-description", UTF8ToString(description));
+  },
+
+  JsStartTimer: function (ms) {
+    var handle = setInterval(function () { Module._FeederWebTimer(handle); }, ms);
+    return handle;
+  },
+
+  JsStopTimer: function (handle) {
+    clearInterval(handle);
+  },
+
+  // The part (left, top)-(right, bottom) of the RGBA image at pixels onto the canvas.
+  JsPutPixels: function (pixels, width, height, left, top, right, bottom) {
+    var window_ = Module.feederWindow;
+    if (window_.image === null || window_.image.data.buffer !== HEAPU8.buffer) {
+      window_.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                                    width, height);
+    }
+    window_.context.putImageData(window_.image, 0, 0, left, top, right - left, bottom - top);
+  },
+
+  // A script variable, not an attribute of the document: one changed 40 times a second costs
+  // the browser style work.
+  JsPainted: function (paints) {
+    Module.feederWindow.paints = paints;
+  },
+
+  // Opens a page beside this one; "{language}" in the address stands for the reader's language:
+  // Russian when the browser prefers it, else English.
+  JsOpenPage: function (address) {
+    try {
+      var languages = navigator.languages || [navigator.language || ""];
+      var russian = languages.some(function (l) { return /^ru/i.test(l); });
+      var page = UTF8ToString(address).replace("{language}", russian ? "ru" : "en");
+      return window.open(new URL(page, location.href).href, "_blank") ? 1 : 0;
+    } catch (error) {
+      return 0;
+    }
+  },
+
+  JsMessageBox: function (title, text) {
+    window.alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
+  },
+});

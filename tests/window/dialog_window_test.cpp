@@ -1,0 +1,735 @@
+// The dialog's rules, once, against the window layer's core with a fake back end (no toolkit,
+// no browser): the modal run, message routing, the keyboard, the closing paths, help, timers,
+// the paint sequence and which parts of the picture are presented.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_window.h"
+#include "platform/window/help_viewer.h"
+#include "platform/window/platform_services.h"
+#include "platform/window/winapp.h"
+#include "platform/window/window_backend.h"
+#include "platform/window/wnd.h"
+#include "res/resource.h"
+#include "tests/window/probe_dialog.h"
+
+// ---- the fake back end and platform
+
+namespace {
+
+struct FakeControl {
+  DialogItemTemplate item;
+  RECT rect;
+  bool tabStop;
+  std::string text;
+  bool checked = false;
+  std::string name;
+};
+
+class FakeBackend final : public WindowBackend {
+ public:
+  explicit FakeBackend(DialogWindow& owner) : window(owner) { current = this; }
+  ~FakeBackend() override {
+    if (current == this) {
+      current = nullptr;
+    }
+  }
+
+  void CreateControl(int index, const DialogItemTemplate& item, const RECT& rect,
+                     bool tabStop) override {
+    EXPECT_EQ(index, static_cast<int>(controls.size()));
+    controls.push_back(FakeControl{item, rect, tabStop, item.caption, false, {}});
+  }
+  int StartTimer(int ms) override {
+    if (failTimers) {
+      return 0;
+    }
+    timers[++lastHandle] = ms;
+    return lastHandle;
+  }
+  void StopTimer(int handle) override { EXPECT_EQ(timers.erase(handle), 1u) << handle; }
+  void RequestPaint(const RECT& /*rect*/) override { ++paintRequests; }
+  void Present(std::span<const RECT> rects) override {
+    presented.assign(rects.begin(), rects.end());
+    ++presents;
+  }
+  void ShowModal(int focusIndex) override {
+    shown = true;
+    focus = focusIndex;
+    if (script) {
+      script();
+    }
+  }
+  void EndModal(int result) override { endedWith = result; }
+  void SetFocus(int index) override { focus = index; }
+  std::string Text(int index) const override { return controls.at(index).text; }
+  void SetText(int index, const char* text) override { controls.at(index).text = text; }
+  bool Checked(int index) const override { return controls.at(index).checked; }
+  void SetChecked(int index, bool checked) override { controls.at(index).checked = checked; }
+  void SetAccessibleText(int index, const char* name, const char* /*description*/) override {
+    controls.at(index).name = name;
+  }
+  void SetPaintedArea(const RECT& rect, const char* name, const char* /*description*/) override {
+    paintedArea = rect;
+    paintedAreaName = name;
+  }
+
+  // The user's side.
+  int Index(int id) const { return window.ControlIndex(id); }
+  bool Key(DialogKey key, int focusId, bool shift = false, bool repeat = false) {
+    return window.OnKey(KeyPress{key, shift, false, false, false, repeat, Index(focusId)});
+  }
+  void Click(int id) { window.OnClick(Index(id)); }
+  // The timer of a running SetTimer: its native handle.
+  void Expire(int handle) { window.OnNativeTimer(handle); }
+
+  static FakeBackend* current;
+  static std::function<void()> script;  // what the user does while the dialog runs
+  static bool failTimers;
+
+  DialogWindow& window;
+  std::vector<FakeControl> controls;
+  std::map<int, int> timers;  // handle -> ms
+  int lastHandle = 0;
+  int paintRequests = 0;
+  std::vector<RECT> presented;  // the last present
+  int presents = 0;
+  bool shown = false;
+  int focus = -2;
+  int endedWith = -1;
+  RECT paintedArea{};
+  std::string paintedAreaName;
+};
+FakeBackend* FakeBackend::current = nullptr;
+std::function<void()> FakeBackend::script;
+bool FakeBackend::failTimers = false;
+
+struct Platform {
+  std::string helpDocument = "help.html";  // what HelpDocument answers; empty: none
+  std::vector<std::pair<std::string, std::string>> messageBoxes;
+};
+Platform g_platform;
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
+                                                   const DialogTemplate& /*dialogTemplate*/) {
+  return std::make_unique<FakeBackend>(window);
+}
+
+std::string DefaultAppName() {
+  return "probe";
+}
+std::string DefaultHelpFilePath() {
+  return "/opt/probe/bin/probe.HLP";
+}
+bool HasIconResource(UINT resourceId) {
+  return resourceId == 128;
+}
+std::string HelpDocument(const std::string& helpFile) {
+  return g_platform.helpDocument.empty() ? std::string()
+                                         : helpFile + " -> " + g_platform.helpDocument;
+}
+bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
+  return false;
+}
+void ShowMessageBox(const std::string& title, const std::string& text) {
+  g_platform.messageBoxes.emplace_back(title, text);
+}
+
+// ---- a small dialog
+
+namespace {
+
+using namespace probe;
+constexpr int kAppCommand = 4000;
+constexpr int kEndedByTest = 0x7E57;
+
+class TestDialog : public CDialog {
+ public:
+  TestDialog() : CDialog(kTemplateId) {}
+
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    events.push_back("init");
+    shownDuringInit = FakeBackend::current->shown;
+    if (onInit) {
+      onInit(*this);
+    }
+    return TRUE;
+  }
+
+  std::vector<std::string> events;
+  std::vector<UINT_PTR> timers;
+  std::function<void(TestDialog&)> onInit;
+  bool shownDuringInit = true;
+  int paints = 0;
+  COLORREF paintColour = RGB(10, 20, 30);
+  COLORREF atPaintStart = 0;  // the pixel at (20, 20) when the handler starts
+  bool drawNothing = false;   // open and close the paint context only
+  std::function<void()> duringPaint;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override {
+    events.push_back(dx->m_bSaveAndValidate ? "save" : "load");
+  }
+  // Paints every pixel of the client area; the clip decides what really changes.
+  void OnPaint() {
+    ++paints;
+    atPaintStart = GetBackBuffer()->Colour(20, 20);
+    if (duringPaint) {
+      duringPaint();
+    }
+    CPaintDC dc(this);
+    CDC* context = dc.BeginPaint();
+    if (context == nullptr || drawNothing) {
+      return;
+    }
+    FillClient(dc, *context, paintColour);
+    dc.EndPaint();
+  }
+  void OnTimer(UINT_PTR id) { timers.push_back(id); }
+  void OnPress() { events.push_back("base press"); }
+  void OnBox2() { events.push_back("base box2"); }
+
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestDialog, CDialog)
+ON_WM_PAINT()
+ON_WM_TIMER()
+ON_BN_CLICKED(kPressId, &TestDialog::OnPress)
+ON_BN_CLICKED(kBox2Id, &TestDialog::OnBox2)
+END_MESSAGE_MAP()
+
+// A class further down the chain: its own entry for kPressId wins over the base class's.
+class DerivedDialog : public TestDialog {
+ protected:
+  void OnPressHere() { events.push_back("derived press"); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(DerivedDialog, TestDialog)
+ON_BN_CLICKED(kPressId, &DerivedDialog::OnPressHere)
+END_MESSAGE_MAP()
+
+class TestApp : public CWinApp {
+ public:
+  int appCommands = 0;
+
+ protected:
+  void OnAppCommand() { ++appCommands; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(kAppCommand, &TestApp::OnAppCommand)
+END_MESSAGE_MAP()
+
+class DialogCoreTest : public ProbeTest {
+ protected:
+  void SetUp() override {
+    ProbeTest::SetUp();
+    g_platform = Platform{};
+    FakeBackend::failTimers = false;
+  }
+  void TearDown() override {
+    FakeBackend::script = nullptr;
+    ProbeTest::TearDown();
+  }
+
+  // Runs the dialog with script as the user; a dialog the script left running is ended.
+  static INT_PTR Run(CDialog& dialog, const std::function<void(FakeBackend&)>& script) {
+    FakeBackend::script = [&dialog, &script] {
+      script(*FakeBackend::current);
+      if (dialog.IsModalLoopRunning()) {
+        dialog.EndDialog(kEndedByTest);
+      }
+    };
+    return dialog.DoModal();
+  }
+
+  TestApp app;
+};
+
+// ---- the modal run and message routing
+
+TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabStopAndDestroys) {
+  TestDialog dlg;
+  app.m_pMainWnd = &dlg;
+  bool scriptRan = false;
+  const INT_PTR result = Run(dlg, [&](FakeBackend& fake) {
+    scriptRan = true;
+    ASSERT_EQ(fake.controls.size(), std::size(kItems));
+    EXPECT_EQ(fake.controls[0].rect, (RECT{6, 130, 66, 153}));  // dialog units, 6 x 13 base
+    EXPECT_EQ(fake.controls[2].text, "");
+    EXPECT_EQ(fake.controls[6].text, "Cancel");
+    const bool tabStops[] = {true, true, true, false, false, true, true};  // no static text
+    for (std::size_t i = 0; i < fake.controls.size(); ++i) {
+      EXPECT_EQ(fake.controls[i].tabStop, tabStops[i]) << i;
+    }
+    EXPECT_EQ(fake.focus, 0);
+    RECT client{};
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client, kClient);
+  });
+  EXPECT_TRUE(scriptRan);
+  EXPECT_EQ(result, kEndedByTest);
+  EXPECT_FALSE(dlg.shownDuringInit);
+  EXPECT_EQ(dlg.events, (std::vector<std::string>{"load", "init"}));
+  EXPECT_EQ(dlg.GetDialogWindow(), nullptr);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(dlg.GetHelpContextId(), 0x20000u + kTemplateId);
+}
+
+TEST_F(DialogCoreTest, MissingTemplateOrEndDuringInitialisationSkipsTheLoop) {
+  CDialog missing(kTemplateId + 1);
+  EXPECT_EQ(missing.DoModal(), -1);
+  EXPECT_EQ(missing.GetDialogWindow(), nullptr);
+
+  TestDialog dlg;
+  dlg.onInit = [](TestDialog& d) { d.EndDialog(42); };
+  bool scriptRan = false;
+  EXPECT_EQ(Run(dlg, [&](FakeBackend&) { scriptRan = true; }), 42);
+  EXPECT_FALSE(scriptRan);
+  EXPECT_EQ(dlg.GetDialogWindow(), nullptr);
+}
+
+TEST_F(DialogCoreTest, CommandsWalkTheClassChainThenDialogDefaultsThenTheApplication) {
+  DerivedDialog dlg;
+  const INT_PTR result = Run(dlg, [&](FakeBackend& fake) {
+    fake.Click(kPressId);
+    EXPECT_EQ(dlg.SendMessage(WM_COMMAND, MAKEWPARAM(kBox2Id, BN_CLICKED)), TRUE);
+    EXPECT_EQ(dlg.SendMessage(WM_COMMAND, MAKEWPARAM(kAppCommand, 0)), TRUE);
+    EXPECT_EQ(dlg.SendMessage(WM_COMMAND, MAKEWPARAM(4242, 0)), FALSE);
+    EXPECT_EQ(dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED)), TRUE);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(app.appCommands, 1);
+  EXPECT_EQ(dlg.events,
+            (std::vector<std::string>{"load", "init", "derived press", "base box2", "save"}));
+}
+
+// ---- the keyboard and the closing paths
+
+TEST_F(DialogCoreTest, ClosingPathsEndWithTheirResultAndOnlyIdOkExchangesData) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeBackend&, CDialog&)> act;
+    INT_PTR result;
+  };
+  const Case cases[] = {
+      {"IDCANCEL command", [](FakeBackend&, CDialog& d) { d.SendMessage(WM_COMMAND, IDCANCEL); },
+       IDCANCEL},
+      {"close request", [](FakeBackend& f, CDialog&) { f.window.OnClose(); }, IDCANCEL},
+      {"Escape in the edit field",
+       [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Escape, kEditId); }, IDCANCEL},
+      {"Escape on a check box", [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Escape, kBoxId); },
+       IDCANCEL},
+      {"Escape on a push button",
+       [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Escape, kPressId); }, IDCANCEL},
+      {"Escape with nothing focused", [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Escape, 0); },
+       IDCANCEL},
+      {"click on Cancel", [](FakeBackend& f, CDialog&) { f.Click(IDCANCEL); }, IDCANCEL},
+      {"Enter on Cancel", [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Enter, IDCANCEL); },
+       IDCANCEL},
+      {"Enter in the edit field",
+       [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Enter, kEditId); }, IDOK},
+      {"Enter on a check box", [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Enter, kBoxId); },
+       IDOK},
+      {"Enter with nothing focused", [](FakeBackend& f, CDialog&) { f.Key(DialogKey::Enter, 0); },
+       IDOK},
+  };
+  for (const Case& c : cases) {
+    TestDialog dlg;
+    EXPECT_EQ(Run(dlg, [&](FakeBackend& f) { c.act(f, dlg); }), c.result) << c.name;
+    const bool saved = std::count(dlg.events.begin(), dlg.events.end(), "save") == 1;
+    EXPECT_EQ(saved, c.result == IDOK) << c.name;
+  }
+}
+
+TEST_F(DialogCoreTest, EnterPressesTheFocusedPushButtonAndEndsNothing) {
+  TestDialog dlg;
+  const INT_PTR result = Run(dlg, [&](FakeBackend& f) {
+    EXPECT_TRUE(f.Key(DialogKey::Enter, kPressId));
+    EXPECT_TRUE(f.Key(DialogKey::Enter, kPressId, false, true));  // held: again
+    EXPECT_TRUE(f.Key(DialogKey::Enter, kNoTabButtonId));         // no handler, no end
+    EXPECT_TRUE(dlg.IsModalLoopRunning());
+  });
+  EXPECT_EQ(result, kEndedByTest);
+  EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "base press"), 2);
+  EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "save"), 0);
+}
+
+TEST_F(DialogCoreTest, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder) {
+  TestDialog dlg;
+  Run(dlg, [](FakeBackend& f) {
+    const auto idAfter = [&f](int fromId, bool shift) {
+      f.focus = -2;
+      EXPECT_TRUE(f.Key(DialogKey::Tab, fromId, shift));
+      return f.window.ControlId(f.focus);
+    };
+    // The static text and the push button without a tab stop are passed over.
+    const std::vector<int> order{kPressId, kBoxId, kEditId, kBox2Id, IDCANCEL, kPressId};
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+      EXPECT_EQ(idAfter(order[i], false), order[i + 1]) << order[i];
+      EXPECT_EQ(idAfter(order[i + 1], true), order[i]) << order[i + 1];
+    }
+    // From a control that got the focus by a click, and from nowhere.
+    EXPECT_EQ(idAfter(kNoTabButtonId, false), kBox2Id);
+    EXPECT_EQ(idAfter(kNoTabButtonId, true), kEditId);
+    EXPECT_EQ(idAfter(0, false), kPressId);
+    EXPECT_EQ(idAfter(0, true), IDCANCEL);
+    // Tab with Ctrl, Alt or Meta is the platform's.
+    for (const int chord : {0, 1, 2}) {
+      KeyPress key{DialogKey::Tab};
+      key.focus = f.Index(kPressId);
+      (chord == 0 ? key.control : chord == 1 ? key.alt : key.meta) = true;
+      f.focus = -2;
+      EXPECT_FALSE(f.window.OnKey(key)) << chord;
+      EXPECT_EQ(f.focus, -2);
+    }
+  });
+}
+
+TEST_F(DialogCoreTest, AnEndedDialogTakesNoMoreInput) {
+  TestDialog dlg;
+  EXPECT_EQ(Run(dlg,
+                [&](FakeBackend& f) {
+                  dlg.SetTimer(7, 25);
+                  const int handle = f.lastHandle;
+                  f.Key(DialogKey::Escape, kEditId);
+                  EXPECT_TRUE(f.timers.empty());  // stopped with the dialog
+                  EXPECT_EQ(f.endedWith, IDCANCEL);
+                  EXPECT_FALSE(f.Key(DialogKey::Enter, kEditId));
+                  f.Click(kPressId);
+                  f.Expire(handle);
+                  f.window.OnClose();
+                  EXPECT_EQ(dlg.SetTimer(8, 25), 0u);
+                  const int paints = dlg.paints;
+                  f.window.Invalidate(kClient, true);
+                  f.window.PaintPending();
+                  EXPECT_EQ(dlg.paints, paints);
+                }),
+            IDCANCEL);
+  EXPECT_TRUE(dlg.timers.empty());
+  EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "base press"), 0);
+}
+
+// ---- help
+
+TEST_F(DialogCoreTest, F1WithoutModifiersAsksForTheDialogsTopicOnceHoweverItIsHeld) {
+  TestDialog dlg;
+  app.m_pMainWnd = &dlg;
+  Run(dlg, [this](FakeBackend& f) {
+    // Chords belong to the platform.
+    for (int chord = 0; chord < 4; ++chord) {
+      KeyPress key{DialogKey::F1};
+      key.focus = f.Index(kEditId);
+      (chord == 0 ? key.shift : chord == 1 ? key.control : chord == 2 ? key.alt : key.meta) = true;
+      EXPECT_FALSE(f.window.OnKey(key)) << chord;
+    }
+    // Held down before it counts as pressed: the repeats alone ask for nothing.
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_TRUE(f.Key(DialogKey::F1, kEditId, false, true));
+    }
+    EXPECT_TRUE(helpCalls.empty());
+    // Pressed, held, and pressed again a hundred times: the viewer that just started is enough.
+    EXPECT_TRUE(f.Key(DialogKey::F1, kEditId));
+    for (int i = 0; i < 100; ++i) {
+      f.Key(DialogKey::F1, i % 2 == 0 ? kBoxId : 0, false, i % 3 == 0);
+    }
+  });
+  ASSERT_EQ(helpCalls.size(), 1u);
+  EXPECT_EQ(helpCalls[0].file, "/opt/probe/bin/probe.HLP -> help.html");
+  EXPECT_EQ(helpCalls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(helpCalls[0].data, 0x20000u + kTemplateId);
+  EXPECT_TRUE(g_platform.messageBoxes.empty());
+
+  // The same launcher set again has started nothing, so the next request reaches it; without a
+  // main window there is nobody to ask.
+  SetHelpLauncher(SetHelpLauncher(nullptr));
+  app.m_pMainWnd = nullptr;
+  TestDialog other;
+  Run(other, [](FakeBackend& f) { f.Key(DialogKey::F1, kEditId); });
+  EXPECT_EQ(helpCalls.size(), 1u);
+}
+
+TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
+  for (const bool documentMissing : {true, false}) {
+    SCOPED_TRACE(documentMissing ? "document missing" : "viewer does not start");
+    helpCalls.clear();
+    g_platform.messageBoxes.clear();
+    g_platform.helpDocument = documentMissing ? "" : "help.html";
+    launcherSucceeds = false;
+    TestDialog dlg;
+    app.m_pMainWnd = &dlg;
+    EXPECT_EQ(Run(dlg,
+                  [&](FakeBackend& f) {
+                    f.Key(DialogKey::F1, kEditId);
+                    EXPECT_TRUE(dlg.IsModalLoopRunning());
+                  }),
+              kEndedByTest);
+    EXPECT_EQ(helpCalls.size(), documentMissing ? 0u : 1u);
+    EXPECT_EQ(
+        g_platform.messageBoxes,
+        (std::vector<std::pair<std::string, std::string>>{{"probe", "Failed to launch help."}}));
+  }
+}
+
+TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {
+  using namespace std::chrono_literals;
+  HelpViewerGate gate;
+  const HelpViewerGate::Clock::time_point t0{100s};
+  EXPECT_FALSE(gate.StartedRecently(t0));
+  gate.NoteStarted(t0);
+  EXPECT_TRUE(gate.StartedRecently(t0));
+  EXPECT_TRUE(gate.StartedRecently(t0 + 2999ms));
+  EXPECT_FALSE(gate.StartedRecently(t0 + 3000ms));
+  gate.NoteStarted(t0 + 5s);
+  EXPECT_TRUE(gate.StartedRecently(t0 + 7s));
+  gate.Reset();
+  EXPECT_FALSE(gate.StartedRecently(t0 + 7s));
+}
+
+// ---- timers
+
+TEST_F(DialogCoreTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    EXPECT_EQ(dlg.SetTimer(7, 5), 7u);
+    const int seven = f.lastHandle;
+    EXPECT_EQ(dlg.SetTimer(8, 5), 8u);
+    const int eight = f.lastHandle;
+    EXPECT_EQ(f.timers, (std::map<int, int>{{seven, 5}, {eight, 5}}));
+    f.Expire(seven);
+    f.Expire(eight);
+    f.Expire(seven);
+    f.Expire(999);  // not ours
+    // A new period for id 7 stops the old native timer; the longest period is what an int holds.
+    EXPECT_EQ(dlg.SetTimer(7, 0xFFFFFFFFu), 7u);
+    EXPECT_EQ(f.timers.count(seven), 0u);
+    EXPECT_EQ(f.timers[f.lastHandle], std::numeric_limits<int>::max());
+    f.Expire(seven);
+    EXPECT_TRUE(dlg.KillTimer(8));
+    EXPECT_FALSE(dlg.KillTimer(8));
+    EXPECT_FALSE(dlg.KillTimer(9));
+    f.Expire(eight);
+    f.Expire(f.lastHandle);
+    // A platform that cannot start one.
+    FakeBackend::failTimers = true;
+    EXPECT_EQ(dlg.SetTimer(10, 5), 0u);
+  });
+  EXPECT_EQ(dlg.timers, (std::vector<UINT_PTR>{7, 8, 7, 7}));
+}
+
+// ---- paints and what is presented
+
+// Whether the union of rects holds every pixel of rect, and whether every one of rects lies in
+// box.
+bool Covers(const std::vector<RECT>& rects, const RECT& rect) {
+  for (std::int32_t y = rect.top; y < rect.bottom; ++y) {
+    for (std::int32_t x = rect.left; x < rect.right; ++x) {
+      if (std::none_of(rects.begin(), rects.end(), [x, y](const RECT& r) {
+            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+          })) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+bool AllWithin(const std::vector<RECT>& rects, const RECT& box) {
+  return std::all_of(rects.begin(), rects.end(), [&box](const RECT& r) {
+    return r.left >= box.left && r.top >= box.top && r.right <= box.right &&
+           r.bottom <= box.bottom && r.left < r.right && r.top < r.bottom;
+  });
+}
+
+TEST_F(DialogCoreTest, APaintErasesRedrawsAndPresentsOnlyTheInvalidatedTiles) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    // The first paint: the whole client area, erased, all of it presented.
+    EXPECT_TRUE(f.window.HasPendingPaint());
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.paints, 1);
+    EXPECT_EQ(dlg.atPaintStart, kDialogBackground);
+    EXPECT_TRUE(Covers(f.presented, kClient));
+    const Bitmap& image = *dlg.GetBackBuffer();
+    EXPECT_EQ(image.Colour(299, 243), RGB(10, 20, 30));
+
+    // Asked for twice, painted once: erased first, drawn through the clip, and only the tiles
+    // (16 x 8 pixels) that the paint changed are presented.
+    const RECT rect{10, 10, 50, 40};
+    dlg.paintColour = RGB(200, 0, 0);
+    dlg.InvalidateRect(&rect, TRUE);
+    dlg.InvalidateRect(&rect, TRUE);
+    f.window.PaintPending();
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.paints, 2);
+    EXPECT_EQ(dlg.atPaintStart, kDialogBackground);
+    EXPECT_EQ(image.Colour(10, 10), RGB(200, 0, 0));
+    EXPECT_EQ(image.Colour(49, 39), RGB(200, 0, 0));
+    for (const auto& [x, y] : {std::pair{50, 39}, {49, 40}, {9, 10}}) {
+      EXPECT_EQ(image.Colour(x, y), RGB(10, 20, 30)) << x << "," << y;
+    }
+    EXPECT_TRUE(Covers(f.presented, rect));
+    EXPECT_TRUE(AllWithin(f.presented, RECT{0, 8, 64, 40}));
+
+    // Without erase the handler finds the last picture.
+    dlg.paintColour = RGB(0, 200, 0);
+    dlg.InvalidateRect(&rect, FALSE);
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.atPaintStart, RGB(200, 0, 0));
+    EXPECT_EQ(image.Colour(20, 20), RGB(0, 200, 0));
+
+    // A rectangle reaching far outside the client area is clipped to it.
+    const RECT huge{std::numeric_limits<std::int32_t>::min(), -5,
+                    std::numeric_limits<std::int32_t>::max(), 5};
+    dlg.paintColour = RGB(0, 0, 200);
+    dlg.InvalidateRect(&huge, TRUE);
+    f.window.PaintPending();
+    EXPECT_EQ(image.Colour(299, 4), RGB(0, 0, 200));
+    EXPECT_EQ(image.Colour(299, 5), RGB(10, 20, 30));
+    EXPECT_TRUE(AllWithin(f.presented, RECT{0, 0, 300, 8}));
+  });
+}
+
+TEST_F(DialogCoreTest, WhatThePlatformRepaintsByItselfIsErasedAndPresentedWhole) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    f.window.PaintPending();
+    const RECT asked{0, 0, 100, 50};
+    const RECT exposed{144, 96, 208, 144};  // whole tiles
+    dlg.paintColour = RGB(1, 1, 1);
+    dlg.InvalidateRect(&asked, FALSE);
+    // One paint of both, as a platform merges them: the part nobody asked for is erased, the
+    // part asked for without erase is not, and the whole region is presented.
+    const RECT region[] = {asked, exposed};
+    f.window.Paint(region, true);
+    EXPECT_TRUE(Covers(f.presented, asked));
+    EXPECT_TRUE(Covers(f.presented, exposed));
+    EXPECT_FALSE(f.window.HasPendingPaint());
+    // Asked for with erase, on a screen that may have lost the picture: all of it again.
+    dlg.paintColour = RGB(2, 2, 2);
+    dlg.InvalidateRect(&exposed, TRUE);
+    f.window.Paint(std::span(&exposed, 1), false);
+    EXPECT_EQ(dlg.atPaintStart, RGB(1, 1, 1));  // (20, 20) lies outside this paint
+    EXPECT_TRUE(Covers(f.presented, exposed));
+    // A paint we asked for that changes no pixel presents nothing on a screen that holds the
+    // picture, and everything where the screen may have lost it.
+    dlg.drawNothing = true;
+    dlg.InvalidateRect(&exposed, FALSE);
+    f.window.Paint(std::span(&exposed, 1), true);
+    EXPECT_TRUE(f.presented.empty());
+    dlg.InvalidateRect(&exposed, FALSE);
+    f.window.Paint(std::span(&exposed, 1), false);
+    EXPECT_TRUE(Covers(f.presented, exposed));
+    // A repaint that holds parts nobody asked for presents all of its region, also the part
+    // asked for without erase where no pixel changed.
+    dlg.InvalidateRect(&asked, FALSE);
+    f.window.Paint(region, true);
+    EXPECT_TRUE(Covers(f.presented, asked));
+  });
+}
+
+TEST_F(DialogCoreTest, AFailedPaintContextEndsThePaintAndTheRegionCountsAsPainted) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    f.window.PaintPending();
+    const RECT rect{0, 0, 100, 100};
+    dlg.paintColour = RGB(1, 2, 3);
+    dlg.GetRasterDevice()->FailNextPaintContext();
+    dlg.InvalidateRect(&rect, TRUE);
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.paints, 2);
+    EXPECT_FALSE(f.window.HasPendingPaint());
+    EXPECT_EQ(dlg.GetBackBuffer()->Colour(20, 20), kDialogBackground);
+    dlg.InvalidateRect(&rect, TRUE);
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.GetBackBuffer()->Colour(20, 20), RGB(1, 2, 3));
+  });
+}
+
+TEST_F(DialogCoreTest, InvalidationsDuringAPaintBelongToTheNext) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    f.window.PaintPending();
+    const RECT rect{0, 0, 40, 40};
+    dlg.duringPaint = [&] { dlg.InvalidateRect(&rect, TRUE); };
+    dlg.InvalidateRect(&rect, TRUE);
+    f.window.PaintPending();
+    EXPECT_TRUE(f.window.HasPendingPaint());
+    dlg.duringPaint = nullptr;
+    f.window.PaintPending();
+    EXPECT_FALSE(f.window.HasPendingPaint());
+    EXPECT_EQ(dlg.paints, 3);
+  });
+}
+
+// ---- controls
+
+TEST_F(DialogCoreTest, ControlTextsChecksAndNames) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    CString text;
+    EXPECT_TRUE(dlg.SetDlgItemText(kEditId, "Фаза 0.14"));
+    EXPECT_EQ(dlg.GetDlgItemText(kEditId, text), 13);  // bytes of UTF-8
+    EXPECT_EQ(text, "Фаза 0.14");
+    EXPECT_TRUE(dlg.SetDlgItemText(kLabelId, nullptr));
+    EXPECT_EQ(dlg.GetDlgItemText(kLabelId, text), 0);
+
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kBoxId), BST_UNCHECKED);
+    EXPECT_TRUE(dlg.CheckDlgButton(kBoxId, BST_CHECKED));
+    EXPECT_TRUE(f.controls[1].checked);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kBoxId), BST_CHECKED);
+    f.controls[5].checked = true;  // toggled by the user
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kBox2Id), BST_CHECKED);
+    // Only check boxes have a check.
+    f.controls[0].checked = true;
+    EXPECT_EQ(dlg.IsDlgButtonChecked(kPressId), BST_UNCHECKED);
+    EXPECT_FALSE(dlg.CheckDlgButton(kPressId, BST_CHECKED));
+    EXPECT_FALSE(dlg.CheckDlgButton(kEditId, BST_CHECKED));
+
+    EXPECT_TRUE(dlg.SetDlgItemAccessibleText(kEditId, "Amplitude"));
+    EXPECT_EQ(f.controls[2].name, "Amplitude");
+    EXPECT_TRUE(dlg.SetPaintedAreaAccessibleText(RECT{-10, -10, 600, 400}, "Picture", ""));
+    EXPECT_EQ(f.paintedArea, (RECT{0, 0, 300, 244}));
+    EXPECT_FALSE(dlg.SetPaintedAreaAccessibleText(RECT{300, 0, 400, 10}, "Outside", ""));
+    EXPECT_EQ(f.paintedAreaName, "Picture");
+
+    for (const int missing : {999, 0}) {
+      EXPECT_FALSE(dlg.SetDlgItemText(missing, "x"));
+      EXPECT_EQ(dlg.GetDlgItemText(missing, text), 0);
+      EXPECT_EQ(dlg.IsDlgButtonChecked(missing), BST_UNCHECKED);
+      EXPECT_FALSE(dlg.SetDlgItemAccessibleText(missing, "x"));
+    }
+  });
+  // Without a window.
+  CString text;
+  EXPECT_FALSE(dlg.SetDlgItemText(kEditId, "x"));
+  EXPECT_EQ(dlg.GetDlgItemText(kEditId, text), 0);
+  EXPECT_EQ(dlg.SetTimer(1, 1), 0u);
+  EXPECT_FALSE(dlg.InvalidateRect(nullptr, TRUE));
+  EXPECT_EQ(dlg.GetBackBuffer(), nullptr);
+}
+
+TEST_F(DialogCoreTest, TheApplicationTakesItsNameAndHelpFileFromThePlatform) {
+  TestApp plain;
+  EXPECT_EQ(plain.m_pszAppName, "probe");
+  EXPECT_EQ(plain.m_pszHelpFilePath, "/opt/probe/bin/probe.HLP");
+  EXPECT_NE(LoadIconResource(128), nullptr);
+  EXPECT_EQ(LoadIconResource(128), LoadIconResource(128));
+  EXPECT_EQ(LoadIconResource(129), nullptr);
+}
+
+}  // namespace
