@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <type_traits>
 
 namespace {
 
@@ -60,11 +59,6 @@ void Sweep(CDC& dc, const ShownWaves& shown, const PenSet& pens, const TraceHist
   } while (x < kSweepBound);
 }
 
-std::array<std::int32_t, 4> PenInputs(const CPen& pen) {
-  return {pen.IsCreated() ? 1 : 0, pen.style(), pen.width(),
-          static_cast<std::int32_t>(pen.colour())};
-}
-
 }  // namespace
 
 void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
@@ -72,24 +66,14 @@ void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
   Sweep(dc, ReadShownWaves(dialog), pens, history);
 }
 
-LayerInputs LayerInputsOf(const ButtonStates& dialog, const PenSet& pens,
-                          const TraceHistory& history) {
-  static_assert(std::has_unique_object_representations_v<LayerInputs>);
-  const ShownWaves shown = ReadShownWaves(dialog);
-  LayerInputs inputs;
-  const auto address = [](const CPen& pen) {
-    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&pen));
-  };
-  for (std::size_t k = 0; k < kWaveCount; ++k) {
-    inputs.penAddresses[k] = address(pens.wavePens[k]);
-    inputs.shown[k] = shown[k] ? 1 : 0;
-    inputs.wavePens[k] = PenInputs(pens.wavePens[k]);
+std::uint64_t SweepVersion(const ButtonStates& dialog, const TraceHistory& history) {
+  // Points are stored at the counts 0, 8, 16, ...: after n frames, (n + 7) / 8 of them.
+  std::uint64_t version =
+      (std::uint64_t{history.frameCounter} + STORE_INTERVAL - 1) / STORE_INTERVAL;
+  for (const bool shown : ReadShownWaves(dialog)) {
+    version = version * 2u + (shown ? 1u : 0u);
   }
-  inputs.penAddresses[kWaveCount] = address(pens.axisPen);
-  inputs.axisPen = PenInputs(pens.axisPen);
-  inputs.head = history.head;
-  inputs.rings = history.rings;
-  return inputs;
+  return version;
 }
 
 void DrawAxes(CDC& dc, const PenSet& pens) {

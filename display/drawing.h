@@ -2,7 +2,6 @@
 // the phasor diagram.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "display/frame.h"
@@ -21,19 +20,9 @@ inline constexpr COLORREF kLocusColour = RGB(0, 0, 0);
 void DrawTimeSweep(CDC& dc, const ButtonStates& dialog, const PenSet& pens,
                    const TraceHistory& history);
 
-// Everything the operations of DrawTimeSweep and DrawAxes follow from, without padding, so that
-// two of them compare byte for byte: the inputs of the frame's layer (CDC::BeginLayer). The
-// pens' addresses are among them, since the operations select the pens by address.
-struct LayerInputs {
-  std::array<std::uint64_t, kWaveCount + 1> penAddresses;  // the wave pens, then the axis pen
-  std::array<std::int32_t, kWaveCount> shown;
-  std::array<std::array<std::int32_t, 4>, kWaveCount> wavePens;  // created, style, width, colour
-  std::array<std::int32_t, 4> axisPen;
-  std::int32_t head;
-  std::array<std::array<TracePoint, TRACE_LENGTH>, kWaveCount> rings;
-};
-LayerInputs LayerInputsOf(const ButtonStates& dialog, const PenSet& pens,
-                          const TraceHistory& history);
+// A number that changes whenever what DrawTimeSweep and DrawAxes draw can: the count of points
+// stored and the wave boxes (the pens are the same in every frame).
+std::uint64_t SweepVersion(const ButtonStates& dialog, const TraceHistory& history);
 
 // The horizontal line through the diagram centre and the vertical line at the sweep's edge.
 void DrawAxes(CDC& dc, const PenSet& pens);

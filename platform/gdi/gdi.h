@@ -2,7 +2,6 @@
 // and the device a paint opens its context and creates its pens on. Pure C++.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // A colour with red in the low byte, then green, then blue.
@@ -65,11 +64,11 @@ class CDC {
   // Paints one pixel; no pen is involved.
   virtual void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) = 0;
   // A layer: the operations between BeginLayer and EndLayer are the caller's promise to follow
-  // from the size bytes at inputs alone (equal bytes, equal operations, the pens they select
-  // included). A surface may keep their picture and put it back instead of drawing them. True
-  // when it has: the caller may then leave the operations out, and EndLayer leaves the selected
-  // pen and the position where they would have. The default keeps nothing and returns false.
-  virtual bool BeginLayer(const void* /*inputs*/, std::size_t /*size*/) { return false; }
+  // from version alone (the same version, the same operations). A surface may keep their picture
+  // and put it back instead of drawing them; true when it has, and the caller may then leave the
+  // operations out. What follows EndLayer selects its pen and sets its position first. The
+  // default keeps nothing and returns false.
+  virtual bool BeginLayer(std::uint64_t /*version*/) { return false; }
   // Ends the layer that the last BeginLayer began; the default does nothing.
   virtual void EndLayer() {}
 };

@@ -1,12 +1,9 @@
 #include "platform/gdi/raster_device.h"
 
 #include <cassert>
-#include <cstring>
 
 RasterDevice::RasterDevice(Bitmap& bitmap)
-    : bitmap_(bitmap), dc_(*this), store_(bitmap.width(), bitmap.height()) {
-  layerInputs_.reserve(16384);
-}
+    : bitmap_(bitmap), dc_(*this), store_(bitmap.width(), bitmap.height()) {}
 
 void RasterDevice::Context::LineTo(std::int32_t x, std::int32_t y) {
   device_.Settle();
@@ -64,70 +61,54 @@ CDC* RasterDevice::BeginPaint() {
   return &dc_;
 }
 
-bool RasterDevice::BeginLayer(const void* inputs, std::size_t size) {
+bool RasterDevice::BeginLayer(std::uint64_t version) {
   if (!painting_ || layerState_ != LayerState::kNone) {
     return false;  // one layer per paint
   }
   layerState_ = LayerState::kClosed;
   if (!erasePending_ || !(eraseRects_ == clip_)) {
     // The paint has drawn already, or does not start from an erased clip: no layer.
-    bitmap_.DropPicture();
+    kept_ = false;
     return false;
   }
-  erasePending_ = false;
-  const auto* const bytes = static_cast<const unsigned char*>(inputs);
-  const bool sameGround = groundClip_ == clip_ && groundColour_ == eraseColour_;
-  if (sameGround && bitmap_.keepingPicture() && size == layerInputs_.size() &&
-      (size == 0 || std::memcmp(layerInputs_.data(), bytes, size) == 0)) {
-    bitmap_.PutPictureBack(clip_.rects());
-    layerState_ = LayerState::kKept;
+  if (kept_ && version == layerVersion_ && clip_ == layerClip_ && eraseColour_ == layerColour_ &&
+      store_.width() == bitmap_.width() && store_.height() == bitmap_.height()) {
+    erasePending_ = false;
+    for (const RECT& rect : clip_.rects()) {
+      bitmap_.ForEachChanged(rect, [&](const RECT& run) { bitmap_.CopyFrom(store_, run); });
+    }
+    bitmap_.ClearChanged();
+    layerState_ = LayerState::kPutBack;
     ++layersKept_;
     return true;
   }
-  bitmap_.DropPicture();
-  // The erase: where the image may hold something else, which with the same ground is only
-  // where it was drawn since.
-  for (const RECT& rect : clip_.rects()) {
-    if (sameGround) {
-      bitmap_.ForEachDrawn(rect, [&](const RECT& run) { bitmap_.Fill(run, eraseColour_); });
-    } else {
-      bitmap_.Fill(rect, eraseColour_);
-    }
-  }
-  bitmap_.ClearDrawn();
-  groundClip_ = clip_;
-  groundColour_ = eraseColour_;
-  layerInputs_.assign(bytes, bytes + size);
+  kept_ = false;
+  Settle();
+  layerVersion_ = version;
+  layerClip_ = clip_;
+  layerColour_ = eraseColour_;
   layerState_ = LayerState::kDrawing;
   return false;
 }
 
 void RasterDevice::EndLayer() {
-  if (layerState_ == LayerState::kKept) {
-    dc_.SelectObject(layerEndPen_);
-    dc_.MoveTo(layerEndX_, layerEndY_);
+  if (layerState_ == LayerState::kDrawing) {
+    store_.Resize(bitmap_.width(), bitmap_.height());
+    for (const RECT& rect : clip_.rects()) {
+      store_.CopyFrom(bitmap_, rect);
+    }
+    bitmap_.ClearChanged();
+    kept_ = true;
+  }
+  if (layerState_ == LayerState::kDrawing || layerState_ == LayerState::kPutBack) {
+    dc_.Reset();  // the same context after a layer drawn and one put back
     layerState_ = LayerState::kClosed;
-    return;
   }
-  if (layerState_ != LayerState::kDrawing) {
-    return;
-  }
-  dc_.FlushHeldColumns();
-  store_.Resize(bitmap_.width(), bitmap_.height());
-  bitmap_.KeepPicture(store_);
-  layerEndPen_ = dc_.selectedPen();
-  layerEndX_ = dc_.currentX();
-  layerEndY_ = dc_.currentY();
-  layerState_ = LayerState::kClosed;
 }
 
 void RasterDevice::EndPaint() {
   if (!painting_) {
     return;
-  }
-  // A layer left open is not kept: one put back is dropped, one being drawn keeps nothing yet.
-  if (layerState_ == LayerState::kKept) {
-    bitmap_.DropPicture();
   }
   Settle();
   // The paint's pens die with it; the context must not keep pointing at one.

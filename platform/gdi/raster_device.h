@@ -1,10 +1,8 @@
 // The paint device of the software raster surface: a paint context into a Bitmap, clipped, and
-// the cached picture of a paint's layer.
+// the kept picture of a paint's layer.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/clip_region.h"
@@ -17,19 +15,15 @@
 // at that paint's first drawing operation, at its end, or at Settle, whichever comes first.
 //
 // Layer: the first CDC::BeginLayer of a paint, before the paint has drawn, on a clip that the
-// pending erase covers exactly, opens the paint's layer; the first EndLayer closes it. When the
-// layer closes, the image keeps its picture (Bitmap::KeepPicture, into a second bitmap). When
-// the next paint opens its layer with the same clip, erase colour and inputs bytes, the device
-// puts that picture back, which undoes only what was written since, skips the erase and returns
-// true; operations the caller still makes in the layer draw what is there already, and EndLayer
-// sets the pen and position the last layer ended with. Otherwise the erase fills only the tiles
-// drawn since the last erase of the same clip and colour, and the layer draws as usual. Either way
-// the pixels are those of erasing and drawing everything. A paint that ends with its layer open has
-// every operation after BeginLayer in its layer.
+// pending erase covers exactly, opens the paint's layer; the first EndLayer closes it and keeps
+// its picture (the clip's pixels, in a second bitmap). When the next paint opens its layer with
+// the same version, clip and erase colour, the device copies the kept picture back into the
+// tiles changed since, skips the erase and returns true. Either way the pixels are those of
+// erasing and drawing everything. After EndLayer no pen is selected and the position is (0, 0).
 class RasterDevice final : public FaultablePaintDevice {
  public:
-  // The store of the kept picture is made here, the size of bitmap, and inputs of up to 16 KB
-  // have room reserved: paints allocate nothing unless the bitmap changes size.
+  // The store of the kept picture is made here, the size of bitmap: paints allocate nothing
+  // unless the bitmap changes size.
   explicit RasterDevice(Bitmap& bitmap);
 
   Bitmap& bitmap() { return bitmap_; }
@@ -41,8 +35,7 @@ class RasterDevice final : public FaultablePaintDevice {
   // during a paint.
   void EraseClip(COLORREF colour);
   // Makes a pending erase: at the end of a paint whose context may never have been opened, and
-  // for a reader of the image before a paint has drawn. What a layer being drawn holds reaches
-  // the image when the layer closes.
+  // for a reader of the image before a paint has drawn.
   void Settle();
 
   CDC* BeginPaint() override;
@@ -53,7 +46,7 @@ class RasterDevice final : public FaultablePaintDevice {
   std::uint64_t layersKept() const { return layersKept_; }
 
  private:
-  enum class LayerState { kNone, kDrawing, kKept, kClosed };
+  enum class LayerState { kNone, kDrawing, kPutBack, kClosed };
 
   // The device's context: a RasterDC that makes the pending erase before it draws and runs the
   // layer.
@@ -63,16 +56,14 @@ class RasterDevice final : public FaultablePaintDevice {
         : RasterDC(device.bitmap_, device.clip_), device_(device) {}
     void LineTo(std::int32_t x, std::int32_t y) override;
     void SetPixel(std::int32_t x, std::int32_t y, COLORREF colour) override;
-    bool BeginLayer(const void* inputs, std::size_t size) override {
-      return device_.BeginLayer(inputs, size);
-    }
+    bool BeginLayer(std::uint64_t version) override { return device_.BeginLayer(version); }
     void EndLayer() override { device_.EndLayer(); }
 
    private:
     RasterDevice& device_;
   };
 
-  bool BeginLayer(const void* inputs, std::size_t size);
+  bool BeginLayer(std::uint64_t version);
   void EndLayer();
 
   Bitmap& bitmap_;
@@ -85,14 +76,12 @@ class RasterDevice final : public FaultablePaintDevice {
   COLORREF eraseColour_ = 0;
 
   LayerState layerState_ = LayerState::kNone;  // in the paint under way
-  // Tiles not drawn since the last ClearDrawn hold groundColour_ inside groundClip_ (empty
-  // until the first layer).
-  ClipRegion groundClip_;
-  COLORREF groundColour_ = 0;
-  Bitmap store_;  // the kept picture of the last layer, while the image keeps it
-  std::vector<unsigned char> layerInputs_;
-  const CPen* layerEndPen_ = nullptr;  // the context as the last layer left it
-  std::int32_t layerEndX_ = 0;
-  std::int32_t layerEndY_ = 0;
+  // The last layer's picture inside layerClip_, while kept: the image differs from it only in
+  // its changed tiles.
+  bool kept_ = false;
+  Bitmap store_;
+  ClipRegion layerClip_;
+  COLORREF layerColour_ = 0;
+  std::uint64_t layerVersion_ = 0;
   std::uint64_t layersKept_ = 0;
 };

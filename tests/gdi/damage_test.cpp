@@ -1,6 +1,6 @@
-// Where the image says it changed: every pixel a drawing, a fill or putting a kept picture back
-// changes lies in a drawn and unsent tile, putting a kept picture back undoes exactly the writes
-// since, and a copy kept up to date through TakeUnsent alone always equals the image.
+// Where the image says it changed: every pixel a drawing, a fill or a copy from another image
+// changes lies in a changed and unsent tile, and a copy kept up to date through TakeUnsent alone
+// always equals the image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class DamageTest : public ::testing::Test {
     EXPECT_TRUE(device_.CreatePen(wide_, PS_SOLID, 2, RGB(0, 200, 0)));
     EXPECT_TRUE(device_.CreatePen(dotted_, PS_DOT, 1, RGB(0, 0, 200)));
     mirror_ = Pixels();
-    bitmap_.ClearDrawn();
+    bitmap_.ClearChanged();
     base_ = Pixels();
   }
   ~DamageTest() override {
@@ -86,7 +86,7 @@ class DamageTest : public ::testing::Test {
     device_.SetClip(clip);
   }
 
-  // The invariants after any step: a pixel that differs from what it was at the last ClearDrawn
+  // The invariants after any step: a pixel that differs from what it was at the last ClearChanged
   // lies in a drawn tile, a pixel that differs from the copy lies in an unsent one.
   void ExpectTracked(int step) {
     const std::vector<std::uint32_t> now = Pixels();
@@ -94,7 +94,7 @@ class DamageTest : public ::testing::Test {
       for (std::int32_t x = 0; x < kWidth; ++x) {
         const std::uint32_t p = now[static_cast<std::size_t>(y * kWidth + x)];
         if (p != base_[static_cast<std::size_t>(y * kWidth + x)]) {
-          ASSERT_TRUE(bitmap_.IsDrawn(x, y)) << "step " << step << " at " << x << "," << y;
+          ASSERT_TRUE(bitmap_.IsChanged(x, y)) << "step " << step << " at " << x << "," << y;
         }
         if (p != mirror_[static_cast<std::size_t>(y * kWidth + x)]) {
           ASSERT_TRUE(bitmap_.IsUnsent(x, y)) << "step " << step << " at " << x << "," << y;
@@ -122,40 +122,30 @@ class DamageTest : public ::testing::Test {
   RasterDevice device_;
   CPen thin_, wide_, dotted_;
   std::vector<std::uint32_t> mirror_;
-  std::vector<std::uint32_t> base_;  // the pixels at the last ClearDrawn
-  Bitmap other_{kWidth, kHeight};    // the store of a kept picture
-  std::vector<std::uint32_t> kept_;  // the picture kept
+  std::vector<std::uint32_t> base_;              // the pixels at the last ClearChanged
+  Bitmap other_{kWidth, kHeight, RGB(7, 8, 9)};  // what copies come from
 };
 
 TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
   for (int step = 0; step < 3000; ++step) {
     const unsigned what = random_() % 12;
     if (what == 10) {
-      bitmap_.ClearDrawn();
+      bitmap_.ClearChanged();
       base_ = Pixels();
     } else if (what == 11) {
-      // A kept picture: writes since are undone inside the rectangles (which may overlap), and
-      // only there.
-      if (!bitmap_.keepingPicture()) {
-        bitmap_.KeepPicture(other_);
-        kept_ = Pixels();
-      } else {
-        ClipRegion rects;
-        for (int i = 1 + static_cast<int>(random_() % 3); i > 0; --i) {
-          rects.Add(RandomRect());
+      // A copy from another image: exactly its pixels inside, nothing outside.
+      other_.SetPixelValue(Coordinate(kWidth), Coordinate(kHeight), 0xFF000000u | random_());
+      const RECT rect = RandomRect();
+      const std::vector<std::uint32_t> before = Pixels();
+      bitmap_.CopyFrom(other_, rect);
+      const std::vector<std::uint32_t> after = Pixels();
+      for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+          const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+          const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+          ASSERT_EQ(after[i], inside ? other_.Pixel(x, y) : before[i])
+              << "step " << step << " at " << x << "," << y;
         }
-        const std::vector<std::uint32_t> before = Pixels();
-        bitmap_.PutPictureBack(rects.rects());
-        const std::vector<std::uint32_t> after = Pixels();
-        for (std::int32_t y = 0; y < kHeight; ++y) {
-          for (std::int32_t x = 0; x < kWidth; ++x) {
-            const bool inside = rects.Contains(x, y);
-            const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
-            ASSERT_EQ(after[i], inside ? kept_[i] : before[i])
-                << "step " << step << " at " << x << "," << y;
-          }
-        }
-        kept_ = after;  // kept on from here
       }
     } else if (what < 5) {
       SetRandomClip();
@@ -188,7 +178,7 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
 TEST_F(DamageTest, WritingThroughTheMutablePixelsMarksEverything) {
   TakeInto({0, 0, kWidth, kHeight}, true);
   bitmap_.data()[kWidth * kHeight - 1] = 0xFF000000u;
-  EXPECT_TRUE(bitmap_.IsDrawn(kWidth - 1, kHeight - 1));
+  EXPECT_TRUE(bitmap_.IsChanged(kWidth - 1, kHeight - 1));
   EXPECT_TRUE(bitmap_.IsUnsent(0, 0));
   ExpectTracked(0);
 }

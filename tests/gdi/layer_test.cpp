@@ -66,17 +66,22 @@ class Painter {
         }
       };
       layerOps = std::min(layerOps, ops.size());
-      const std::size_t inputBytes =
-          (use == LayerUse::kLeftOpen ? ops.size() : layerOps) * sizeof(Op);
+      // The version: a hash of the operations the layer holds.
+      const std::size_t inLayer = use == LayerUse::kLeftOpen ? ops.size() : layerOps;
+      std::uint64_t version = 0xCBF29CE484222325u;
+      const auto* bytes = reinterpret_cast<const unsigned char*>(ops.data());
+      for (std::size_t i = 0; i < inLayer * sizeof(Op); ++i) {
+        version = (version ^ bytes[i]) * 0x100000001B3u;
+      }
       for (std::size_t i = 0; i < ops.size(); ++i) {
         if (i == 0 && use != LayerUse::kNone && use != LayerUse::kAfterDraw) {
-          dc->BeginLayer(ops.data(), inputBytes);
+          dc->BeginLayer(version);
         }
         if (i == 1 && use == LayerUse::kAfterDraw) {
-          dc->BeginLayer(ops.data(), inputBytes);
+          dc->BeginLayer(version);
         }
         if (i == layerOps / 2 && use == LayerUse::kNested) {
-          dc->BeginLayer(ops.data(), inputBytes / 2);
+          dc->BeginLayer(version + 1);
         }
         draw(ops[i]);
         if (i + 1 == layerOps && use != LayerUse::kLeftOpen) {
@@ -160,6 +165,12 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
       layered.bitmap_.SetPixelValue(x, y, 0xFF123456u);
     } else if (change == 12) {
       layerOps = 5 + random() % 50;
+    } else if (change == 13) {
+      // A new size and back, which refills both.
+      for (Painter* p : {&reference, &layered}) {
+        p->bitmap_.Resize(kWidth + 5, kHeight, RGB(0, 0, 0));
+        p->bitmap_.Resize(kWidth, kHeight, RGB(4, 5, 6));
+      }
     }
     const unsigned misuse = random() % 40;
     const LayerUse use = misuse == 0   ? LayerUse::kNone
@@ -188,12 +199,11 @@ TEST(Layer, PaintsLeaveExactlyThePixelsOfDrawingEverything) {
   EXPECT_GT(layered.device_.layersKept(), 1000u);
 }
 
-// A kept layer leaves the context where drawing it would, whether its operations are made or
-// left out.
-TEST(Layer, AKeptLayerLeavesThePenAndPositionOfADrawnOne) {
+// After a layer, drawn or put back, whether its operations are made or left out, the context has
+// no pen and is at (0, 0); what is drawn after it selects and moves as it must anyway.
+TEST(Layer, AfterALayerTheContextStartsAfresh) {
   Painter painter;
   painter.device_.SetClip({0, 0, kWidth, kHeight});
-  const std::int32_t inputs[] = {4, 5, 6};
   for (int frame = 0; frame < 3; ++frame) {  // drawn, kept with its operations, kept without
     painter.device_.EraseClip(kBackground);
     CDC* dc = painter.device_.BeginPaint();
@@ -201,25 +211,26 @@ TEST(Layer, AKeptLayerLeavesThePenAndPositionOfADrawnOne) {
     CPen a, b;
     painter.device_.CreatePen(a, PS_SOLID, 1, RGB(1, 0, 0));
     painter.device_.CreatePen(b, PS_SOLID, 1, RGB(2, 0, 0));
-    if (!dc->BeginLayer(inputs, sizeof inputs) || frame == 1) {
+    if (!dc->BeginLayer(456) || frame == 1) {
       dc->SelectObject(&a);
       dc->MoveTo(3, 4);
       dc->LineTo(40, 30);
-      dc->SelectObject(&b);
-      dc->LineTo(50, 10);
       dc->SetPixel(7, 7, RGB(9, 9, 9));
     }
     dc->EndLayer();
     EXPECT_EQ(painter.device_.layersKept(), static_cast<std::uint64_t>(frame));
-    EXPECT_EQ(painter.device_.dc().selectedPen(), &b);
-    EXPECT_EQ(painter.device_.dc().currentX(), 50);
-    EXPECT_EQ(painter.device_.dc().currentY(), 10);
-    dc->LineTo(60, 60);  // drawn after the layer, from where it left off
+    EXPECT_EQ(painter.device_.dc().selectedPen(), nullptr);
+    EXPECT_EQ(painter.device_.dc().currentX(), 0);
+    EXPECT_EQ(painter.device_.dc().currentY(), 0);
+    dc->SelectObject(&b);
+    dc->MoveTo(50, 10);
+    dc->LineTo(60, 60);
     painter.device_.DeleteObject(a);
     painter.device_.DeleteObject(b);
     painter.device_.EndPaint();
     EXPECT_EQ(painter.bitmap_.Colour(7, 7), RGB(9, 9, 9));
     EXPECT_EQ(painter.bitmap_.Colour(50, 10), RGB(2, 0, 0));
+    EXPECT_EQ(painter.bitmap_.Colour(3, 4), RGB(1, 0, 0));
   }
 }
 

@@ -332,10 +332,11 @@ TEST(Line, FarEndpointsDrawTheirVisiblePart) {
             diagonal);
 }
 
-// Lines that cross a clip rectangle top to bottom in one column, mixed in one paint with pixels,
-// short and dotted lines and lines across them, under one to three clip rectangles: the picture
-// is that of the pixel rule applied operation by operation, in the order of drawing.
-TEST(Line, WholeColumnsMixedWithOtherDrawingKeepTheOrderOfDrawing) {
+// Lines that cross a clip rectangle top to bottom from far beyond the image, mixed in one paint
+// with pixels, short and dotted lines and lines across them, under one to three clip rectangles
+// that cut a wide pen's two strands differently: the picture is that of the pixel rule applied
+// operation by operation, in the order of drawing.
+TEST(Line, MixedDrawingUnderSeveralClipRectanglesFollowsThePixelRule) {
   constexpr std::int32_t kWidth = 48;
   constexpr std::int32_t kHeight = 30;
   struct Op {
@@ -358,7 +359,7 @@ TEST(Line, WholeColumnsMixedWithOtherDrawingKeepTheOrderOfDrawing) {
         return Op{below(3), {x, below(kHeight), x + below(5) - 2, below(kHeight)}, colour};
       case 3:  // a line across them
         return Op{below(3), {0, below(kHeight), kWidth, below(kHeight)}, colour};
-      case 4:  // a dotted line through every row: never held
+      case 4:  // a dotted line through every row
         return Op{2, {x, -5 - below(3), x, kHeight + 5}, colour};
       case 5:  // through every row, one column further on the way down
         return Op{below(2), {x, -below(20), x + 1, kHeight + below(20)}, colour};
@@ -431,27 +432,6 @@ TEST(Line, WholeColumnsMixedWithOtherDrawingKeepTheOrderOfDrawing) {
       }
     }
     ASSERT_EQ(mismatches, 0);
-  }
-}
-
-// A bitmap that changes size during a paint (a caller's mistake) takes nothing from the columns
-// held before: no write lands outside it, and it keeps its new fill.
-TEST(Line, ABitmapResizedUnderAHeldColumnKeepsItsNewFill) {
-  for (const auto& [width, height] : {std::pair{20, 10}, std::pair{60, 10}, std::pair{40, 10}}) {
-    Bitmap bitmap(40, 30, kBackground);
-    RasterDevice device(bitmap);
-    device.SetClip({0, 0, 40, 30});
-    CPen pen;
-    ASSERT_TRUE(device.CreatePen(pen, PS_SOLID, 2, kInk));
-    CDC* dc = device.BeginPaint();
-    ASSERT_NE(dc, nullptr);
-    dc->SelectObject(&pen);
-    dc->MoveTo(35, kMin);
-    dc->LineTo(36, kMax);  // crosses every row in one column: held
-    bitmap.Resize(width, height, kBackground);
-    device.EndPaint();
-    device.DeleteObject(pen);
-    EXPECT_TRUE(Painted(bitmap).empty()) << width << " x " << height;
   }
 }
 
