@@ -50,10 +50,9 @@ struct Line {
 };
 
 // Tells the bitmap where steps first .. last of a line paint, the first at minor offset k with
-// error remainder r, and one pixel further across when extra is 1: the line is monotone, so the
-// pixels of its end steps bound it.
+// error remainder r: the line is monotone, so the pixels of its end steps bound it.
 void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_t last,
-               std::int64_t k, std::int64_t r, std::int64_t extra) {
+               std::int64_t k, std::int64_t r) {
   const std::int64_t kLast = k + MulAddDivMod(last - first, 2 * line.dm, r, 2 * line.n).q;
   // Painted steps lie inside the bitmap, so their box fits in 32 bits.
   const auto a =
@@ -61,7 +60,7 @@ void MarkSteps(Bitmap& bitmap, const Line& line, std::int64_t first, std::int64_
   const auto b =
       static_cast<std::int32_t>(std::min(line.b0 + line.sb * k, line.b0 + line.sb * kLast));
   const auto along = static_cast<std::int32_t>(last - first + 1);
-  const auto across = static_cast<std::int32_t>(kLast - k + 1 + extra);
+  const auto across = static_cast<std::int32_t>(kLast - k + 1);
   bitmap.MarkWritten(line.xMajor ? RECT{a, b, a + along, b + across}
                                  : RECT{b, a, b + across, a + along});
 }
@@ -73,12 +72,10 @@ struct StepRange {
   std::int64_t last;
 };
 
-enum class Stroke { kThin, kWide, kDotted };
-
-// Marks and paints the steps of line (and of its second strand, when wide), stepping from the
-// state of the first (see k(i) above). Index arithmetic only: the index after the last step may
-// lie outside and is never used.
-void Paint(Stroke stroke, const Line& line, const StepRange& steps, Bitmap& bitmap,
+// Marks and paints the steps of line, every one or (dotted) steps 0 and 1 of every four, stepping
+// from the state of the first (see k(i) above). Index arithmetic only: the index after the last
+// step may lie outside and is never used.
+void Paint(bool dotted, const Line& line, const StepRange& steps, Bitmap& bitmap,
            std::uint32_t value) {
   const std::int64_t first = steps.first;
   const std::int64_t last = steps.last;
@@ -90,7 +87,7 @@ void Paint(Stroke stroke, const Line& line, const StepRange& steps, Bitmap& bitm
   // that division, and its pixel's index.
   const QuotRem at =
       first > 0 ? MulAddDivMod(2 * first, line.dm, line.n, 2 * line.n) : QuotRem{0, line.n};
-  MarkSteps(bitmap, line, first, last, at.q, at.r, stroke == Stroke::kWide ? 1 : 0);
+  MarkSteps(bitmap, line, first, last, at.q, at.r);
   const std::int64_t a = line.a0 + line.sa * first;
   const std::int64_t b = line.b0 + line.sb * at.q;
   std::int64_t index = line.xMajor ? b * width + a : a * width + b;
@@ -98,15 +95,12 @@ void Paint(Stroke stroke, const Line& line, const StepRange& steps, Bitmap& bitm
   std::uint32_t* const pixels = bitmap.pixelsForDrawing();
   const std::int64_t majorStep = line.xMajor ? line.sa : line.sa * width;  // every step
   const std::int64_t minorStep = line.xMajor ? line.sb * width : line.sb;  // at each carry
-  // To the second strand's pixel; a single strand paints its own pixel twice.
-  const std::int64_t across = stroke != Stroke::kWide ? 0 : line.xMajor ? width : 1;
-  const std::int64_t dots = stroke == Stroke::kDotted ? 3 : 0;  // (i & dots) >= 2 is a gap
+  const std::int64_t dots = dotted ? 3 : 0;  // (i & dots) >= 2 is a gap
   const std::int64_t twoN = 2 * line.n;
   const std::int64_t twoDm = 2 * line.dm;
   for (std::int64_t i = first; i <= last; ++i) {
     if ((i & dots) < 2) {
       pixels[index] = value;
-      pixels[index + across] = value;
     }
     index += majorStep;
     r += twoDm;
@@ -189,26 +183,17 @@ void RasterDC::LineTo(std::int32_t x, std::int32_t y) {
   if (pen_ == nullptr || !pen_->IsCreated() || line.n == 0) {
     return;
   }
-  const Stroke stroke = pen_->style() == PS_DOT ? Stroke::kDotted
-                        : pen_->width() >= 2    ? Stroke::kWide
-                                                : Stroke::kThin;
+  const bool dotted = pen_->style() == PS_DOT;
+  const bool wide = !dotted && pen_->width() >= 2;
   const std::uint32_t value = PixelFromColour(pen_->colour());
   Line second = line;
   ++second.b0;
   for (const RECT& rect : clip_.rects()) {
     const RECT in = bitmap_.Within(rect);
-    const StepRange one = VisibleSteps(line, in.left, in.top, in.right, in.bottom);
-    if (stroke != Stroke::kWide) {
-      Paint(stroke, line, one, bitmap_, value);
-      continue;
-    }
-    // One pass for both strands where the clip shows the same steps of each.
-    const StepRange two = VisibleSteps(second, in.left, in.top, in.right, in.bottom);
-    if (one.first == two.first && one.last == two.last) {
-      Paint(Stroke::kWide, line, one, bitmap_, value);
-    } else {
-      Paint(Stroke::kThin, line, one, bitmap_, value);
-      Paint(Stroke::kThin, second, two, bitmap_, value);
+    Paint(dotted, line, VisibleSteps(line, in.left, in.top, in.right, in.bottom), bitmap_, value);
+    if (wide) {
+      Paint(false, second, VisibleSteps(second, in.left, in.top, in.right, in.bottom), bitmap_,
+            value);
     }
   }
 }
