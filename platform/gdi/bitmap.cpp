@@ -1,7 +1,6 @@
 #include "platform/gdi/bitmap.h"
 
 #include <algorithm>
-#include <cstring>
 
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, COLORREF fill) {
   Resize(width, height, fill);
@@ -38,7 +37,7 @@ bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
 
 void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   const RECT in = Within(rect);
-  if (in.left >= in.right) {
+  if (in.left >= in.right || in.top >= in.bottom) {
     return;
   }
   MarkWritten(in);
@@ -49,7 +48,8 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
 
 void Bitmap::CopyFrom(const Bitmap& other, const RECT& rect) {
   const RECT in = Within(rect);
-  if (other.width_ != width_ || other.height_ != height_ || in.left >= in.right) {
+  if (other.width_ != width_ || other.height_ != height_ || in.left >= in.right ||
+      in.top >= in.bottom) {
     return;
   }
   MarkWritten(in);

@@ -103,6 +103,22 @@ class DamageTest : public ::testing::Test {
     }
   }
 
+  // Runs write, which must leave expected(x, y) inside rect and every other pixel as it was.
+  template <typename Write, typename Expected>
+  void WriteInside(const RECT& rect, Write write, Expected expected, int step) {
+    const std::vector<std::uint32_t> before = Pixels();
+    write();
+    const std::vector<std::uint32_t> after = Pixels();
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+      for (std::int32_t x = 0; x < kWidth; ++x) {
+        const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+        const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
+        ASSERT_EQ(after[i], inside ? expected(x, y) : before[i])
+            << "step " << step << " at " << x << "," << y;
+      }
+    }
+  }
+
   void TakeInto(const RECT& rect, bool everything) {
     const std::uint32_t* source = std::as_const(bitmap_).data();
     bitmap_.TakeUnsent(rect, everything, [&](const RECT& r) {
@@ -136,35 +152,19 @@ TEST_F(DamageTest, RandomDrawingFillingAndCopyingKeepTrackOfEveryChange) {
       // A copy from another image: exactly its pixels inside, nothing outside.
       other_.SetPixelValue(Coordinate(kWidth), Coordinate(kHeight), 0xFF000000u | random_());
       const RECT rect = RandomRect();
-      const std::vector<std::uint32_t> before = Pixels();
-      bitmap_.CopyFrom(other_, rect);
-      const std::vector<std::uint32_t> after = Pixels();
-      for (std::int32_t y = 0; y < kHeight; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-          const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-          const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
-          ASSERT_EQ(after[i], inside ? other_.Pixel(x, y) : before[i])
-              << "step " << step << " at " << x << "," << y;
-        }
-      }
+      WriteInside(
+          rect, [&] { bitmap_.CopyFrom(other_, rect); },
+          [&](std::int32_t x, std::int32_t y) { return other_.Pixel(x, y); }, step);
     } else if (what < 5) {
       SetRandomClip();
       Draw();
     } else if (what < 8) {
       // An erase: exactly a plain fill inside, nothing outside.
       const RECT rect = RandomRect();
-      const std::vector<std::uint32_t> before = Pixels();
       const COLORREF colour = what == 7 ? RGB(9, 9, 9) : kBackground;
-      bitmap_.Fill(rect, colour);
-      const std::vector<std::uint32_t> after = Pixels();
-      for (std::int32_t y = 0; y < kHeight; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-          const bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-          const std::size_t i = static_cast<std::size_t>(y * kWidth + x);
-          ASSERT_EQ(after[i], inside ? PixelFromColour(colour) : before[i])
-              << "step " << step << " at " << x << "," << y;
-        }
-      }
+      WriteInside(
+          rect, [&] { bitmap_.Fill(rect, colour); },
+          [&](std::int32_t, std::int32_t) { return PixelFromColour(colour); }, step);
     } else {
       TakeInto(RandomRect(), what == 9 && random_() % 4 == 0);
     }
