@@ -21,7 +21,7 @@ FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& hist
       ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
   RecordFrame(history, frame);
   // The sweep and the axes follow from the stored points and the boxes alone, so between two
-  // stored points they repeat. Kept layer: 0.5 points of a core live (docs/performance.md).
+  // stored points they repeat. Kept layer: live +0.85 points, page +1.4 without it (see docs).
   if (!dc->BeginLayer(SweepVersion(buttons, history))) {
     DrawTimeSweep(*dc, buttons, pens, history);
     DrawAxes(*dc, pens);
