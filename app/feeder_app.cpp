@@ -2,6 +2,7 @@
 
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
+#include "res/texts.h"
 
 BEGIN_MESSAGE_MAP(CFeederApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -9,6 +10,7 @@ END_MESSAGE_MAP()
 
 CFeederApp::CFeederApp(FeederState& state) : state_(state) {
   RegisterDialogTemplates(FeederDialogTemplates());
+  RegisterStringTables(FeederStringTables());
 }
 
 CFeederApp::~CFeederApp() = default;

@@ -12,7 +12,7 @@ inline constexpr const char* kFeederAppId = "io.github.feedermodel.Feeder";
 class CFeederApp : public CWinApp {
  public:
   // The program's state lives as long as the process; the application only lends it to the
-  // dialog. Registers the program's dialog templates.
+  // dialog. Registers the program's dialog templates and its texts.
   explicit CFeederApp(FeederState& state);
   ~CFeederApp() override;
 

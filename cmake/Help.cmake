@@ -5,8 +5,13 @@
 set(FEEDER_HELP_SOURCE_DIR ${PROJECT_SOURCE_DIR}/data/help)
 set(FEEDER_HELP_DIR ${PROJECT_BINARY_DIR}/share/feeder/help)
 
+# One page per language the program has texts in (res/texts_<language>.cpp): every
+# data/help/<language>/index.html.
+file(GLOB help_pages RELATIVE ${FEEDER_HELP_SOURCE_DIR} CONFIGURE_DEPENDS
+     ${FEEDER_HELP_SOURCE_DIR}/*/index.html)
 set(FEEDER_HELP_FILES "")
-foreach(language IN ITEMS ru en)
+foreach(page IN LISTS help_pages)
+  get_filename_component(language ${page} DIRECTORY)
   set(out ${FEEDER_HELP_DIR}/${language}/index.html)
   add_custom_command(
     OUTPUT ${out}

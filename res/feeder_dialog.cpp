@@ -10,34 +10,31 @@ constexpr DWORD kLeftCheckBox = BS_AUTOCHECKBOX | BS_LEFT | WS_TABSTOP;
 constexpr DWORD kEdit = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kText = SS_LEFT | WS_GROUP;
 
-// Template order is tab order and stacking order. Positions and sizes in dialog units.
+// Template order is tab order and stacking order. Positions and sizes in dialog units; captions
+// are string resources (texts_<language>.cpp).
 constexpr DialogItemTemplate kFeederItems[] = {
-    {IDCANCEL, ControlKind::PushButton, "Exit", 3, 324, 50, 16, kButton},
-    {IDC_APPLY, ControlKind::PushButton, "Применить", 354, 322, 54, 16, kButton},
-    {IDC_SHOW_U, ControlKind::AutoCheckBox, "U", 96, 252, 21, 10, kCheckBox},
-    {IDC_SHOW_UR, ControlKind::AutoCheckBox, "Ur - отраж.", 96, 277, 54, 10, kLeftCheckBox},
-    {IDC_SHOW_UF, ControlKind::AutoCheckBox, "Uf - падающ.", 96, 264, 61, 10, kLeftCheckBox},
-    {IDC_SHOW_US, ControlKind::AutoCheckBox, "Us - стоячая", 96, 291, 58, 10, kLeftCheckBox},
-    {IDC_SHOW_UB, ControlKind::AutoCheckBox, "Ub - бегущая", 96, 305, 61, 10, kLeftCheckBox},
-    {IDC_DIRECTION, ControlKind::AutoCheckBox, "Направл.вращ", 331, 301, 65, 10, kCheckBox},
-    {IDC_EDIT_UF, ControlKind::Edit, "", 24, 264, 37, 12, kEdit},
-    {IDC_EDIT_UR, ControlKind::Edit, "", 24, 277, 37, 12, kEdit},
-    {IDC_EDIT_PHASE, ControlKind::Edit, "", 177, 301, 37, 12, kEdit},
-    {IDC_PAUSE, ControlKind::AutoCheckBox, "Пауза", 24, 301, 36, 10, kCheckBox},
-    {IDC_STATIC, ControlKind::StaticText, "Фаза стоячей волны, или расстояние от пучности (лямбда)",
-     220, 296, 83, 26, kText},
-    {IDC_STEP, ControlKind::PushButton, "Шаг", 63, 300, 19, 15, kButton},
-    {IDC_STATIC, ControlKind::StaticText,
-     "Анимация процесса в точке фидера, заданной Амплитудами падающей и отраженной волн и "
-     "расстоянием от пучности напряжения в \"лямбдах\"",
-     185, 255, 183, 36, kText},
+    {IDCANCEL, ControlKind::PushButton, IDS_EXIT, 3, 324, 50, 16, kButton},
+    {IDC_APPLY, ControlKind::PushButton, IDS_APPLY, 354, 322, 54, 16, kButton},
+    {IDC_SHOW_U, ControlKind::AutoCheckBox, IDS_SHOW_U, 96, 252, 21, 10, kCheckBox},
+    {IDC_SHOW_UR, ControlKind::AutoCheckBox, IDS_SHOW_UR, 96, 277, 54, 10, kLeftCheckBox},
+    {IDC_SHOW_UF, ControlKind::AutoCheckBox, IDS_SHOW_UF, 96, 264, 61, 10, kLeftCheckBox},
+    {IDC_SHOW_US, ControlKind::AutoCheckBox, IDS_SHOW_US, 96, 291, 58, 10, kLeftCheckBox},
+    {IDC_SHOW_UB, ControlKind::AutoCheckBox, IDS_SHOW_UB, 96, 305, 61, 10, kLeftCheckBox},
+    {IDC_DIRECTION, ControlKind::AutoCheckBox, IDS_DIRECTION, 331, 301, 65, 10, kCheckBox},
+    {IDC_EDIT_UF, ControlKind::Edit, 0, 24, 264, 37, 12, kEdit},
+    {IDC_EDIT_UR, ControlKind::Edit, 0, 24, 277, 37, 12, kEdit},
+    {IDC_EDIT_PHASE, ControlKind::Edit, 0, 177, 301, 37, 12, kEdit},
+    {IDC_PAUSE, ControlKind::AutoCheckBox, IDS_PAUSE, 24, 301, 36, 10, kCheckBox},
+    {IDC_STATIC, ControlKind::StaticText, IDS_PHASE_TEXT, 220, 296, 83, 26, kText},
+    {IDC_STEP, ControlKind::PushButton, IDS_STEP, 63, 300, 19, 15, kButton},
+    {IDC_STATIC, ControlKind::StaticText, IDS_ANIMATION_TEXT, 185, 255, 183, 36, kText},
 };
 
 }  // namespace
 
 const DialogTemplate kFeederDialogTemplate{
     IDD_FEEDER_DIALOG,
-    "Модель процесса в фидере.",
+    IDS_FEEDER_DIALOG,
     0,
     0,
     417,

@@ -9,6 +9,8 @@
 //   frames=N       N frames are run at once (at most 100000): the first paint, then N-1 times a
 //                  tick and a paint
 //   pause          the Pause box is ticked after those frames
+//   lang=L         the reader's language, in place of the browser's list: "en" shows the
+//                  program and its help in English, any other the program's own language
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -17,8 +19,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/animation_clock.h"
+#include "platform/window/string_table.h"
+#include "platform/window/ui_language.h"
 #include "platform/window/web/web_host.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
@@ -41,6 +46,11 @@ constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
 // clang-format off
 EM_JS(void, JsReport, (const char* name, const char* value), {
   document.documentElement.dataset[UTF8ToString(name)] = UTF8ToString(value);
+});
+// The text of the page's element id (its notices), in the program's language.
+EM_JS(void, JsSetPageText, (const char* id, const char* text), {
+  var element = document.getElementById(UTF8ToString(id));
+  if (element) element.textContent = UTF8ToString(text);
 });
 // clang-format on
 
@@ -72,6 +82,8 @@ void ReadArgument(std::string_view argument) {
     g_options.frames = frames < 1 ? 1 : frames > kMaxStartFrames ? kMaxStartFrames : frames;
   } else if (name == "pause") {
     g_options.pause = true;
+  } else if (name == "lang" && !value.empty()) {
+    SetUserLanguages(std::vector<std::string>{value});
   }
 }
 
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
     ReadArgument(argv[i]);
   }
   SetWebHostHooks(WebHostHooks{&Initialised, &Shown, &BeforePaint});
+  JsSetPageText("ended", LoadStringResource(IDS_PAGE_ENDED));
   CWinApp* app = AfxGetApp();
   if (app != nullptr) {
     app->InitInstance();

@@ -1,6 +1,7 @@
 // Dialog templates as plain data: a dialog's caption, size and styles and its controls, all in
 // dialog units, the way a resource compiler would lay them out. The layer builds real controls
-// from them; resources register their templates so DoModal can find them by id.
+// from them; resources register their templates so DoModal can find them by id. Captions are
+// string resources (string_table.h), so one template shows in every language the program has.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,8 @@ enum class ControlKind {
 struct DialogItemTemplate {
   int id = 0;
   ControlKind kind = ControlKind::StaticText;
-  const char* caption = "";  // UTF-8
-  int x = 0;                 // position and size in dialog units
+  UINT caption = 0;  // string resource; 0: none
+  int x = 0;         // position and size in dialog units
   int y = 0;
   int cx = 0;
   int cy = 0;
@@ -29,8 +30,8 @@ struct DialogItemTemplate {
 
 struct DialogTemplate {
   int id = 0;
-  const char* caption = "";  // UTF-8
-  int x = 0;                 // position and client size in dialog units
+  UINT caption = 0;  // string resource; 0: none
+  int x = 0;         // position and client size in dialog units
   int y = 0;
   int cx = 0;
   int cy = 0;

@@ -5,21 +5,32 @@
 #include <limits>
 
 #include "platform/window/dialog_background.h"
+#include "platform/window/string_table.h"
 #include "res/resource.h"
+
+namespace {
+
+// A template's caption in the program's language; empty for none.
+const char* CaptionText(UINT caption) {
+  const char* text = caption != 0 ? LoadStringResource(caption) : nullptr;
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
 
 DialogWindow::DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTemplate)
     : owner_(owner),
       bitmap_(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
               kDialogBackground),
       device_(bitmap_),
-      backend_(CreateWindowBackend(*this, dialogTemplate)) {
+      backend_(CreateWindowBackend(*this, CaptionText(dialogTemplate.caption))) {
   regionRects_.reserve(16);
   present_.reserve(256);
   controls_.reserve(dialogTemplate.items.size());
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     const bool tabStop = (item.style & WS_TABSTOP) != 0 && item.kind != ControlKind::StaticText;
-    backend_->CreateControl(static_cast<int>(controls_.size()), item, ItemRectInPixels(item),
-                            tabStop);
+    backend_->CreateControl(static_cast<int>(controls_.size()), item, CaptionText(item.caption),
+                            ItemRectInPixels(item), tabStop);
     controls_.push_back(Control{item.id, item.kind, tabStop});
   }
 }

@@ -3,27 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-// "en" of "en-GB", "ru" of "ru-Cyrl-RU" or "RU_ru"; empty for what is no language ("C").
-std::string PrimaryLanguage(const std::string& tag) {
-  std::string primary = tag.substr(0, tag.find_first_of("-_"));
-  if (primary.size() < 2 || primary.size() > 3) {
-    return {};
-  }
-  for (char& c : primary) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (c < 'a' || c > 'z') {
-      return {};
-    }
-  }
-  return primary;
-}
-
-}  // namespace
-
 std::string HelpDocumentPath(const std::string& helpFile,
                              const std::vector<std::string>& languages) {
   const std::filesystem::path file(helpFile);
@@ -37,16 +16,12 @@ std::string HelpDocumentPath(const std::string& helpFile,
     std::error_code error;
     return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
   };
-  for (const std::string& tag : languages) {
-    const std::string language = PrimaryLanguage(tag);
-    if (language.empty()) {
-      continue;
-    }
-    if (std::string path = page(language); !path.empty()) {
+  for (const std::string& language : languages) {
+    if (std::string path = language.empty() ? std::string() : page(language); !path.empty()) {
       return path;
     }
   }
-  return page(kHelpFallbackLanguage);
+  return {};
 }
 
 bool HelpViewerGate::StartedRecently(Clock::time_point now) const {

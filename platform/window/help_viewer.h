@@ -2,21 +2,17 @@
 //
 // A program's help file is named after its executable ("<bindir>/feeder.HLP"); what the viewer
 // is given is the HTML document installed for the program under "<bindir>/../share/feeder/help"
-// (the install prefix, and the build tree, which puts its generated help there), in the user's
-// language where the document has it.
+// (the install prefix, and the build tree, which puts its generated help there), in the
+// program's language (ui_language.h), the one its dialogs show.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <vector>
 
-// The language of the program's dialogs: shown when the document has none of the user's.
-inline constexpr const char* kHelpFallbackLanguage = "ru";
-
 // "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", with lang
-// the primary subtag of the first of languages (the user's, most preferred first: "en-GB", "ru")
-// the document has, else kHelpFallbackLanguage. Empty when the document has neither, or
-// helpFile is not an absolute path.
+// the first of languages ("en", "ru": the program's language, then its own) the document has.
+// Empty when it has none of them, or helpFile is not an absolute path.
 std::string HelpDocumentPath(const std::string& helpFile,
                              const std::vector<std::string>& languages);
 

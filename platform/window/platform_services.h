@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/window/types.h"
 
@@ -11,7 +12,10 @@ std::string DefaultAppName();
 std::string DefaultHelpFilePath();
 // Whether the executable has the icon resourceId.
 bool HasIconResource(UINT resourceId);
-// The help document the help file stands for, in the user's language where it has one; empty
+// The languages the user prefers, most preferred first, as the platform keeps them (language
+// tags such as "en-GB" or "ru"); ui_language.h picks the program's language from them.
+std::vector<std::string> UserLanguages();
+// The help document the help file stands for, in the program's language (UiLanguage); empty
 // when there is none.
 std::string HelpDocument(const std::string& helpFile);
 // A warning with an OK button, titled title, over the application's main window; returns when

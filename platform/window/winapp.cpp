@@ -8,6 +8,7 @@
 
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
+#include "platform/window/string_table.h"
 #include "platform/window/wnd.h"
 
 // What an icon handle points at: the resource it was loaded from. The back end reads the
@@ -98,6 +99,8 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
     return TRUE;
   }
   CWinApp* app = AfxGetApp();
-  ShowMessageBox(app != nullptr ? app->m_pszAppName : std::string(), "Failed to launch help.");
+  const char* text = LoadStringResource(IDS_FAILED_TO_LAUNCH_HELP);
+  ShowMessageBox(app != nullptr ? app->m_pszAppName : std::string(),
+                 text != nullptr ? text : kFailedToLaunchHelpText);
   return FALSE;
 }

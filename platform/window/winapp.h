@@ -55,6 +55,7 @@ bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD da
 HelpLauncher SetHelpLauncher(HelpLauncher launcher);
 // Asks the viewer for a topic of the help file: the launcher gets the help document the file
 // stands for (HelpDocument). A document that is missing or a viewer that cannot start shows
-// "Failed to launch help." titled with the application name. Within a few seconds of a start,
+// the text IDS_FAILED_TO_LAUNCH_HELP ("Failed to launch help.") titled with the application
+// name. Within a few seconds of a start,
 // a request does nothing. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);

@@ -1,7 +1,8 @@
 // What a platform does for a dialog window of the layer, and nothing more: the native window and
 // its controls, timers and the screen. DialogWindow holds every rule; a back end (qt/ on the
 // desktop, web/ in the browser page) only carries them out and reports what the user does.
-// Controls are named by their index in the template.
+// Controls are named by their index in the template; every text comes in the program's
+// language (ui_language.h), ready to show.
 #pragma once
 
 #include <memory>
@@ -18,9 +19,9 @@ class WindowBackend {
   virtual ~WindowBackend() = default;
 
   // The native control for template entry index, placed at rect (pixels of the client area),
-  // showing the entry's caption; tabStop says whether the keyboard may give it the focus.
-  virtual void CreateControl(int index, const DialogItemTemplate& item, const RECT& rect,
-                             bool tabStop) = 0;
+  // showing caption (UTF-8); tabStop says whether the keyboard may give it the focus.
+  virtual void CreateControl(int index, const DialogItemTemplate& item, const char* caption,
+                             const RECT& rect, bool tabStop) = 0;
 
   // A periodic native timer; its handle (never 0), or 0 when none could be started. Each expiry
   // goes to DialogWindow::OnNativeTimer.
@@ -49,6 +50,5 @@ class WindowBackend {
 };
 
 // Made by the back end the program is linked with: the hidden native window for window, of
-// window's client size, with the template's caption and no controls yet.
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
-                                                   const DialogTemplate& dialogTemplate);
+// window's client size, titled caption (the template's, UTF-8) and with no controls yet.
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption);

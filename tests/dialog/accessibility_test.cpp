@@ -22,10 +22,13 @@
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
 #include "platform/window/qt/application.h"
+#include "platform/window/string_table.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
+#include "tests/res/original_texts.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/qt_widgets.h"
+#include "tests/window/user_languages.h"
 
 namespace {
 
@@ -56,6 +59,8 @@ class FeederAccessibilityTest : public ::testing::Test {
     return iface != nullptr ? iface->text(kind).toStdString() : std::string("<no interface>");
   }
 
+  // The program's own language, whatever the environment's.
+  const ScopedUserLanguages russian_{{"ru"}};
   FeederState state;
   CFeederApp app{state};
 };
@@ -67,10 +72,8 @@ TEST_F(FeederAccessibilityTest, EveryControlHasANameAndTheCaptionsAreUnchanged) 
     const char* caption;
     const char* name;
   };
-  constexpr const char* kPhaseText = "Фаза стоячей волны, или расстояние от пучности (лямбда)";
-  constexpr const char* kAnimationText =
-      "Анимация процесса в точке фидера, заданной Амплитудами падающей и отраженной волн и "
-      "расстоянием от пучности напряжения в \"лямбдах\"";
+  using original::kAnimationText;
+  using original::kPhaseText;
   const Row rows[] = {
       {IDCANCEL, QAccessible::Button, "Exit", "Exit"},
       {IDC_APPLY, QAccessible::Button, "Применить", "Применить"},
@@ -93,7 +96,8 @@ TEST_F(FeederAccessibilityTest, EveryControlHasANameAndTheCaptionsAreUnchanged) 
   ASSERT_EQ(items.size(), std::size(rows));
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i].id, rows[i].id) << i;
-    EXPECT_STREQ(items[i].caption, rows[i].caption) << i;
+    const char* caption = items[i].caption != 0 ? LoadStringResource(items[i].caption) : "";
+    EXPECT_STREQ(caption, rows[i].caption) << i;
   }
 
   Run([&](CFeederDlg& d) {

@@ -8,10 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,10 +36,13 @@
 #include "dialog/feeder_dlg.h"
 #include "model/animation_clock.h"
 #include "platform/window/help_viewer.h"
+#include "platform/window/qt/dialog_look.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
+#include "res/texts.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/qt_widgets.h"
+#include "tests/window/user_languages.h"
 
 namespace {
 
@@ -90,6 +94,8 @@ class FeederDialogTest : public ::testing::Test {
     return state.redrawRect == RECT{0, 0, 600, 400} && state.model.reversalThreshold != -12345.0f;
   }
 
+  // The program's own language, whatever the environment's.
+  const ScopedUserLanguages russian_{{"ru"}};
   FeederState state;
   CFeederApp app{state};
   std::vector<HelpCall> helpCalls;
@@ -211,13 +217,11 @@ TEST_F(FeederDialogTest, F1OpensTheBuiltHelpDocumentOrReportsFailure) {
   const std::string exe = QApplication::applicationFilePath().toStdString();
   EXPECT_EQ(ownHelpFile, exe.substr(0, exe.rfind('/')) + "/dialog_tests.HLP");
 
-  QLocale::setDefault(QLocale(QLocale::Russian));
   app.m_pszHelpFilePath = kBuiltHelpFile;
   Run([](CFeederDlg& d) {
     Key(d, IDC_EDIT_UR, Qt::Key_F1, Qt::ShiftModifier);
     Key(d, IDC_EDIT_UR, Qt::Key_F1);
   });
-  QLocale::setDefault(QLocale::c());
   const std::string document =
       std::filesystem::path(std::string(FEEDER_BUILD_DIR) + "/share/feeder/help/ru/index.html")
           .lexically_normal()
@@ -248,10 +252,11 @@ TEST_F(FeederDialogTest, F1OpensTheBuiltHelpDocumentOrReportsFailure) {
   EXPECT_EQ(title, "dialog_tests");
 }
 
-// Both pages of the built help exist, in their own language, and every picture they show was
-// drawn by the build.
-TEST(BuiltHelp, HasBothLanguagesAndEveryPictureItShows) {
-  for (const char* language : {"ru", "en"}) {
+// The built help has a page in each language the program has texts in, in that language, and
+// every picture they show was drawn by the build.
+TEST(BuiltHelp, HasEveryLanguageAndEveryPictureItShows) {
+  for (const StringTable* table : FeederStringTables()) {
+    const char* language = table->language;
     SCOPED_TRACE(language);
     const std::string page = HelpDocumentPath(kBuiltHelpFile, {std::string(language)});
     ASSERT_TRUE(page.ends_with(std::string("/") + language + "/index.html")) << page;
@@ -397,56 +402,76 @@ TEST_F(FeederDialogTest, ApplyResetsPhasesAndThresholdAndNothingElse) {
 }
 
 // The layout: a 626 x 556 client area, every control below the 600 x 400 drawing area, no two
-// controls overlapping, and every caption wholly inside its control in the dialog's font.
+// controls overlapping, and in every language every caption wholly inside its control, in each
+// face the dialog font may be.
 TEST_F(FeederDialogTest, LayoutKeepsControlsClearOfTheDrawingAndCaptionsVisible) {
-  Run([](CFeederDlg& d) {
-    RECT client{};
-    d.GetClientRect(&client);
-    EXPECT_EQ(client, (RECT{0, 0, 626, 556}));
-    std::vector<QRect> rects;
-    for (const DialogItemTemplate& item : kFeederDialogTemplate.items) {
-      const RECT r = ItemRectInPixels(item);
-      rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
-      EXPECT_GE(r.top, 400) << item.caption;
-      EXPECT_LE(r.right, client.right) << item.caption;
-      EXPECT_LE(r.bottom, client.bottom) << item.caption;
+  std::vector<QRect> rects;
+  for (const DialogItemTemplate& item : kFeederDialogTemplate.items) {
+    const RECT r = ItemRectInPixels(item);
+    rects.emplace_back(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    EXPECT_GE(r.top, 400) << item.id;
+    EXPECT_LE(r.right, 626) << item.id;
+    EXPECT_LE(r.bottom, 556) << item.id;
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " / " << j;
     }
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-      for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        EXPECT_FALSE(rects[i].intersects(rects[j]))
-            << kFeederDialogTemplate.items[i].caption << " / "
-            << kFeederDialogTemplate.items[j].caption;
-      }
-    }
+  }
 
-    QWidget* window = WindowWidget(d);
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-      const QFontMetrics fm = w->fontMetrics();
-      if (auto* box = qobject_cast<QCheckBox*>(w)) {
-        QStyleOptionButton option;
-        option.initFrom(box);
-        option.text = box->text();
-        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-        EXPECT_LE(fm.horizontalAdvance(box->text()), text.width()) << box->text().toStdString();
-        EXPECT_LE(fm.height(), box->height()) << box->text().toStdString();
-      } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const QRect text =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        EXPECT_LE(fm.horizontalAdvance(button->text()), text.width())
-            << button->text().toStdString();
-        EXPECT_LE(fm.height(), text.height()) << button->text().toStdString();
-      } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        const QRect needed =
-            fm.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
-        EXPECT_LE(needed.width(), label->width()) << label->text().toStdString();
-        EXPECT_LE(needed.height(), label->height()) << label->text().toStdString();
+  for (const StringTable* table : FeederStringTables()) {
+    SCOPED_TRACE(table->language);
+    const ScopedUserLanguages user({table->language});
+    Run([](CFeederDlg& d) {
+      RECT client{};
+      d.GetClientRect(&client);
+      EXPECT_EQ(client, (RECT{0, 0, 626, 556}));
+      QWidget* window = WindowWidget(d);
+      EXPECT_EQ(window->font(), DialogFont());
+      int measured = 0;
+      for (const QFont& font : DialogFontChoices()) {
+        if (!QFontDatabase::hasFamily(font.family())) {
+          continue;  // scripts/setup installs both
+        }
+        SCOPED_TRACE(font.family().toStdString());
+        const QFontMetrics fm(font);
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+          QString text;
+          int room = 0;  // for the caption's width
+          int height = 0;
+          if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            option.text = text = box->text();
+            room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box).width();
+            height = box->height();
+          } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = text = button->text();
+            const QRect contents =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            room = contents.width();
+            height = contents.height();
+          } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+            const QRect needed =
+                fm.boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text);
+            EXPECT_LE(needed.width(), label->width()) << text.toStdString();
+            EXPECT_LE(needed.height(), label->height()) << text.toStdString();
+            ++measured;
+            continue;
+          } else {
+            continue;
+          }
+          EXPECT_LE(fm.horizontalAdvance(text), room) << text.toStdString();
+          EXPECT_LE(fm.height(), height) << text.toStdString();
+          ++measured;
+        }
       }
-    }
-    EXPECT_EQ(window->font().pixelSize() > 0, true);
-  });
+      EXPECT_GE(measured, 12);  // 3 push buttons, 7 check boxes, 2 static texts
+    });
+  }
 }
 
 // Qt puts the user's locale into the C library at start-up; numbers must not follow it. This

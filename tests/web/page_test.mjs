@@ -137,7 +137,8 @@ async function DialogChecks(page) {
     [IDC_EDIT_PHASE, "", 177, 301, 37, 12], [IDC_PAUSE, "Пауза", 24, 301, 36, 10],
     [IDC_STEP, "Шаг", 63, 300, 19, 15],
   ];
-  await Open(page, "frames=1&pause");
+  // In the program's own language, whatever the browser's (language_test.mjs checks the others).
+  await Open(page, "frames=1&pause&lang=ru");
   const layout = await page.evaluate(() => Array.from(document.querySelectorAll("[data-id]"), (e) => {
     const box = (e.closest("label") || e).getBoundingClientRect();
     return { id: Number(e.dataset.id), text: (e.closest("label") || e).textContent, value: e.value,

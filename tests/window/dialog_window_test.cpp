@@ -15,6 +15,8 @@
 #include "platform/window/dialog_window.h"
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
+#include "platform/window/string_table.h"
+#include "platform/window/ui_language.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
@@ -36,17 +38,19 @@ struct FakeControl {
 
 class FakeBackend final : public WindowBackend {
  public:
-  explicit FakeBackend(DialogWindow& owner) : window(owner) { current = this; }
+  FakeBackend(DialogWindow& owner, std::string caption) : window(owner), title(std::move(caption)) {
+    current = this;
+  }
   ~FakeBackend() override {
     if (current == this) {
       current = nullptr;
     }
   }
 
-  void CreateControl(int index, const DialogItemTemplate& item, const RECT& rect,
-                     bool tabStop) override {
+  void CreateControl(int index, const DialogItemTemplate& item, const char* caption,
+                     const RECT& rect, bool tabStop) override {
     EXPECT_EQ(index, static_cast<int>(controls.size()));
-    controls.push_back(FakeControl{item, rect, tabStop, item.caption, false, {}});
+    controls.push_back(FakeControl{item, rect, tabStop, caption, false, {}});
   }
   int StartTimer(int ms) override {
     if (failTimers) {
@@ -96,6 +100,7 @@ class FakeBackend final : public WindowBackend {
   static bool failTimers;
 
   DialogWindow& window;
+  std::string title;
   std::vector<FakeControl> controls;
   std::map<int, int> timers;  // handle -> ms
   int lastHandle = 0;
@@ -113,6 +118,7 @@ std::function<void()> FakeBackend::script;
 bool FakeBackend::failTimers = false;
 
 struct Platform {
+  std::vector<std::string> userLanguages{"C"};
   std::string helpDocument = "help.html";  // what HelpDocument answers; empty: none
   std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
@@ -120,9 +126,8 @@ Platform g_platform;
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
-                                                   const DialogTemplate& /*dialogTemplate*/) {
-  return std::make_unique<FakeBackend>(window);
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+  return std::make_unique<FakeBackend>(window, caption);
 }
 
 std::string DefaultAppName() {
@@ -133,6 +138,9 @@ std::string DefaultHelpFilePath() {
 }
 bool HasIconResource(UINT resourceId) {
   return resourceId == 128;
+}
+std::vector<std::string> UserLanguages() {
+  return g_platform.userLanguages;
 }
 std::string HelpDocument(const std::string& helpFile) {
   return g_platform.helpDocument.empty() ? std::string()
@@ -484,6 +492,92 @@ TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
         g_platform.messageBoxes,
         (std::vector<std::pair<std::string, std::string>>{{"probe", "Failed to launch help."}}));
   }
+  // The message is a text of the program's tables where they have it, in its language.
+  const ScopedUserLanguages english({"en-US"});
+  g_platform.messageBoxes.clear();
+  TestDialog dlg;
+  app.m_pMainWnd = &dlg;
+  Run(dlg, [](FakeBackend& f) { f.Key(DialogKey::F1, kEditId); });
+  EXPECT_EQ(g_platform.messageBoxes, (std::vector<std::pair<std::string, std::string>>{
+                                         {"probe", "The help viewer did not start."}}));
+}
+
+// ---- texts and their language
+
+// The rule, on the lists Qt 6.4 reports for real settings of LANGUAGE, LC_ALL, LC_MESSAGES and
+// LANG, and on what a browser or an address may give: the first preference alone decides.
+TEST(ChooseUiLanguage, TheFirstPreferredLanguageWhenTheProgramHasItElseItsOwn) {
+  const std::vector<std::string> offered{"ru", "en"};
+  const struct {
+    std::vector<std::string> preferred;
+    const char* expected;
+  } cases[] = {
+      {{"en-US", "en-Latn-US", "en"}, "en"},  // LANG=en_US.UTF-8
+      {{"en", "en-Latn-US", "en-US"}, "en"},  // LANGUAGE=en with LANG=ru_RU.UTF-8
+      {{"en-GB", "en-Latn-GB"}, "en"},
+      {{"EN_us.UTF-8"}, "en"},
+      {{"en@quot"}, "en"},
+      {{"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
+      {{"ru", "ru-Cyrl-RU", "ru-RU", "en", "en-Latn-US", "en-US"}, "ru"},  // LANGUAGE=ru:en
+      {{"de-DE", "de-Latn-DE", "de"}, "ru"},
+      {{"de", "de-Latn-DE", "de-DE", "en", "en-Latn-US", "en-US"}, "ru"},  // LANGUAGE=de:en
+      {{"uk-UA", "uk-Cyrl-UA", "uk"}, "ru"},
+      {{"C"}, "ru"},  // LANG=C, POSIX, C.UTF-8 or nothing set
+      {{"C.UTF-8"}, "ru"},
+      {{"POSIX"}, "ru"},
+      {{"", "en"}, "ru"},
+      {{}, "ru"},
+      {{"english"}, "ru"},
+      {{"e"}, "ru"},
+      {{"x-en"}, "ru"},
+      {{"e1"}, "ru"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.preferred.empty() ? std::string("(none)") : c.preferred.front());
+    EXPECT_EQ(ChooseUiLanguage(c.preferred, offered), c.expected);
+  }
+  EXPECT_EQ(ChooseUiLanguage({"de"}, {"en", "ru"}), "en");  // the first offered is the fallback
+  EXPECT_EQ(ChooseUiLanguage({"en"}, {}), "");
+}
+
+TEST_F(DialogCoreTest, TheWindowShowsItsTextsInTheProgramsLanguage) {
+  const struct {
+    std::vector<std::string> languages;
+    const char* title;
+    const char* press;
+    const char* box2;
+  } cases[] = {
+      // English has no text for the second box: the program's own language stands in.
+      {{"en-GB", "ru"}, "Window probe", "Push", "Box 2"},
+      {{"ru"}, "Проба окна", "Press", "Box 2"},
+      {{"de-DE", "en"}, "Проба окна", "Press", "Box 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.languages.front());
+    const ScopedUserLanguages user(c.languages);
+    TestDialog dlg;
+    Run(dlg, [&](FakeBackend& f) {
+      EXPECT_EQ(f.title, c.title);
+      EXPECT_EQ(f.controls[0].text, c.press);
+      EXPECT_EQ(f.controls[2].text, "");  // the edit field has no caption
+      EXPECT_EQ(f.controls[5].text, c.box2);
+    });
+  }
+
+  // Without a replacement the platform's list decides, once: what asks later in the run (the
+  // help, a message) gets the language the dialog was built in.
+  SetUserLanguages(std::nullopt);
+  g_platform.userLanguages = {"en-US", "en"};
+  EXPECT_EQ(UiLanguage(), "en");
+  g_platform.userLanguages = {"ru-RU"};
+  EXPECT_EQ(UiLanguage(), "en");
+  EXPECT_STREQ(LoadStringResource(kTitleText), "Window probe");
+  RegisterStringTables(kStringTables);  // new tables choose again
+  EXPECT_EQ(UiLanguage(), "ru");
+  EXPECT_EQ(LoadStringResource(0xBAD), nullptr);
+  ClearStringTables();
+  EXPECT_EQ(UiLanguage(), "");
+  EXPECT_EQ(LoadStringResource(kTitleText), nullptr);
 }
 
 TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {

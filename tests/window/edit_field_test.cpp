@@ -19,10 +19,10 @@ namespace {
 constexpr int kTemplateId = 510;
 constexpr int kEditId = 100;
 constexpr DialogItemTemplate kItems[] = {
-    {kEditId, ControlKind::Edit, "", 4, 4, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", 4, 30, 40, 14, WS_TABSTOP},
+    {kEditId, ControlKind::Edit, 0, 4, 4, 60, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP},
+    {IDCANCEL, ControlKind::PushButton, 0, 4, 30, 40, 14, WS_TABSTOP},
 };
-const DialogTemplate kTemplate{kTemplateId,    "Поле", 0, 0, 120, 60, WS_POPUP | WS_CAPTION, 0, 8,
+const DialogTemplate kTemplate{kTemplateId,    0,     0, 0, 120, 60, WS_POPUP | WS_CAPTION, 0, 8,
                                "MS Shell Dlg", kItems};
 const DialogTemplate* const kTemplates[] = {&kTemplate};
 

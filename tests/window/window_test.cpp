@@ -15,7 +15,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -456,18 +455,6 @@ class InstalledHelp {
   QTemporaryDir dir_;
 };
 
-// The user's language for the length of a test.
-class UserLanguage {
- public:
-  explicit UserLanguage(QLocale::Language language) : saved_(QLocale()) {
-    QLocale::setDefault(QLocale(language));
-  }
-  ~UserLanguage() { QLocale::setDefault(saved_); }
-
- private:
-  QLocale saved_;
-};
-
 // A key press the keyboard repeats while the key is held.
 void AutoRepeatPress(QWidget* target, Qt::Key key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
@@ -476,7 +463,7 @@ void AutoRepeatPress(QWidget* target, Qt::Key key) {
 
 TEST_F(WindowLayerTest, F1WithoutModifiersOpensTheHelpDocumentOfTheDialogsTopicOnce) {
   const InstalledHelp help{"ru", "en"};
-  const UserLanguage english(QLocale::English);
+  const ScopedUserLanguages english({"en-US"});
   app.m_pszHelpFilePath = help.HelpFile();
   TestDialog dlg;
   app.m_pMainWnd = &dlg;
@@ -564,9 +551,10 @@ TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMes
   }
 }
 
-// Which page a help file stands for: the first of the user's languages the document has, else
-// Russian, the dialogs' language; nothing when neither is there.
-TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
+// Which page a help file stands for: the first of the languages asked for that the document
+// has; nothing when it has none of them. The desktop asks for the program's language, the one
+// its dialogs show, then its own.
+TEST(HelpDocumentPath, PicksTheFirstLanguageTheDocumentHas) {
   const InstalledHelp both{"ru", "en"};
   const InstalledHelp russianOnly{"ru"};
   const InstalledHelp englishOnly{"en"};
@@ -575,17 +563,13 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
     std::vector<std::string> languages;
     const char* expected;  // null: no page
   } cases[] = {
-      {both, {"en-US", "en-Latn-US", "en"}, "en"},
-      {both, {"en-GB"}, "en"},
-      {both, {"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
-      {both, {"de-DE", "de-Latn-DE", "de"}, "ru"},
-      {both, {"de", "de-DE", "en", "en-US"}, "en"},  // LANGUAGE=de:en
-      {both, {"uk-UA", "uk"}, "ru"},
-      {both, {"C"}, "ru"},
-      {both, {}, "ru"},
-      {russianOnly, {"en-US", "en"}, "ru"},
-      {englishOnly, {"en-US"}, "en"},
-      {englishOnly, {"de-DE"}, nullptr},
+      {both, {"en", "ru"}, "en"},
+      {both, {"ru", "ru"}, "ru"},
+      {both, {"", "ru"}, "ru"},
+      {russianOnly, {"en", "ru"}, "ru"},
+      {englishOnly, {"en", "ru"}, "en"},
+      {englishOnly, {"ru", "ru"}, nullptr},
+      {both, {}, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.languages.empty() ? std::string() : c.languages.front());
@@ -594,11 +578,30 @@ TEST(HelpDocumentPath, PicksTheUsersLanguageWhereTheDocumentHasItElseRussian) {
   }
   EXPECT_EQ(HelpDocumentPath(both.HelpFile("other"), {"en"}), "");
   EXPECT_EQ(HelpDocumentPath("probe.HLP", {"en"}), "");
+}
 
-  const UserLanguage english(QLocale::English);
-  EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page("en"));
-  const UserLanguage german(QLocale::German);
-  EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page("ru"));
+// The help opens in the language the dialog shows: English for a user whose first language is
+// English, the program's own for every other, German before English included.
+TEST_F(WindowLayerTest, TheHelpAndTheDialogAgreeOnTheLanguage) {
+  const InstalledHelp both{"ru", "en"};
+  const struct {
+    std::vector<std::string> languages;
+    const char* title;
+    const char* page;
+  } cases[] = {
+      {{"en-US", "en"}, "Window probe", "en"},
+      {{"de-DE", "en"}, "Проба окна", "ru"},
+      {{"C"}, "Проба окна", "ru"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.languages.front());
+    const ScopedUserLanguages user(c.languages);
+    TestDialog dlg;
+    std::string title;
+    RunModal(dlg, [&](CDialog& d) { title = WindowWidget(d)->windowTitle().toStdString(); });
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page(c.page));
+  }
 }
 
 // The real launcher: the desktop's viewer gets the file as one argument, whatever characters

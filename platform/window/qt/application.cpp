@@ -14,6 +14,7 @@
 #include "platform/window/dialog_window.h"
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
+#include "platform/window/ui_language.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 
@@ -42,12 +43,18 @@ bool HasIconResource(UINT resourceId) {
   return QFile::exists(QStringLiteral(":/icons/%1.ico").arg(resourceId));
 }
 
-std::string HelpDocument(const std::string& helpFile) {
+std::vector<std::string> UserLanguages() {
+  // Qt's list: LANGUAGE (its colon-separated list) when set, else the first of LC_ALL,
+  // LC_MESSAGES and LANG that is set; "C" for the C and POSIX locales and when none is set.
   std::vector<std::string> languages;
-  for (const QString& language : QLocale().uiLanguages()) {
+  for (const QString& language : QLocale::system().uiLanguages()) {
     languages.push_back(language.toStdString());
   }
-  return HelpDocumentPath(helpFile, languages);
+  return languages;
+}
+
+std::string HelpDocument(const std::string& helpFile) {
+  return HelpDocumentPath(helpFile, {UiLanguage(), ProgramLanguage()});
 }
 
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -57,6 +58,19 @@ class DialogControlStyleImpl final : public QProxyStyle {
 };
 
 }  // namespace
+
+std::vector<QFont> DialogFontChoices() {
+  QFont liberation(QStringLiteral("Liberation Sans"));
+  liberation.setPixelSize(11);
+  QFont dejaVu(QStringLiteral("DejaVu Sans"));
+  dejaVu.setPixelSize(10);
+  return {liberation, dejaVu};
+}
+
+QFont DialogFont() {
+  const std::vector<QFont> choices = DialogFontChoices();
+  return QFontDatabase::hasFamily(choices.front().family()) ? choices.front() : choices.back();
+}
 
 QPalette DialogPalette() {
   const QColor window(GetRValue(kDialogBackground), GetGValue(kDialogBackground),

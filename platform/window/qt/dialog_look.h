@@ -3,9 +3,18 @@
 // it, and the controls are laid out for the Fusion style.
 #pragma once
 
+#include <QFont>
 #include <QPalette>
+#include <vector>
 
 class QStyle;
+
+// The template's dialog font: the first installed of two sans faces with Cyrillic, each at the
+// size at which every text of the program's dialogs, in each of its languages, fits its control
+// with Fusion's margins. DialogFontChoices gives both, most preferred first, for tests that
+// measure the texts in each.
+QFont DialogFont();
+std::vector<QFont> DialogFontChoices();
 
 // A light palette with every role set in every group: window and buttons in the dialog
 // background colour, black texts, white edit fields. Set on a dialog, it reaches its controls

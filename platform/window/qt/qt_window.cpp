@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QExposeEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEngine>
@@ -39,15 +38,6 @@ RECT ToRect(const QRect& r) {
   return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// The template's dialog font: the first installed of two sans faces with Cyrillic, at the size
-// at which every caption of the main dialog fits its control with Fusion's margins.
-QFont DialogFont() {
-  const bool liberation = QFontDatabase::hasFamily(QStringLiteral("Liberation Sans"));
-  QFont font(liberation ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Sans"));
-  font.setPixelSize(liberation ? 11 : 10);
-  return font;
-}
-
 // The stand-in of a picture the window paints, for assistive technology. It paints nothing and
 // fills no background, so the window's own paint shows through; the mouse goes through it to
 // the window and it never takes the focus. Not being opaque, it never clips the window's paint.
@@ -69,7 +59,7 @@ QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObjec
 
 class QtWindow final : public QWidget, public WindowBackend {
  public:
-  QtWindow(DialogWindow& window, const DialogTemplate& dialogTemplate)
+  QtWindow(DialogWindow& window, const char* caption)
       : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
         window_(window),
         bitmap_(window.backBuffer()),
@@ -77,7 +67,7 @@ class QtWindow final : public QWidget, public WindowBackend {
         image_(reinterpret_cast<const uchar*>(std::as_const(bitmap_).data()), bitmap_.width(),
                bitmap_.height(), static_cast<qsizetype>(bitmap_.strideBytes()),
                QImage::Format_RGB32) {
-    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setWindowTitle(QString::fromUtf8(caption));
     setFixedSize(bitmap_.width(), bitmap_.height());
     // The back buffer covers the whole client area, so Qt need not clear behind our paints.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -87,9 +77,9 @@ class QtWindow final : public QWidget, public WindowBackend {
     region_.reserve(16);
   }
 
-  void CreateControl(int index, const DialogItemTemplate& item, const RECT& rect,
+  void CreateControl(int index, const DialogItemTemplate& item, const char* text, const RECT& rect,
                      bool tabStop) override {
-    const QString caption = QString::fromUtf8(item.caption);
+    const QString caption = QString::fromUtf8(text);
     QWidget* widget = nullptr;
     if (item.kind == ControlKind::PushButton) {
       auto* button = new QPushButton(caption, this);
@@ -371,7 +361,6 @@ class QtWindow final : public QWidget, public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
-                                                   const DialogTemplate& dialogTemplate) {
-  return std::make_unique<QtWindow>(window, dialogTemplate);
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+  return std::make_unique<QtWindow>(window, caption);
 }

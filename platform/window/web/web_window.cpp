@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "platform/window/dialog_window.h"
+#include "platform/window/ui_language.h"
 #include "platform/window/web/web_host.h"
 #include "platform/window/window_backend.h"
 
 // In window_host.js.
 extern "C" {
-void JsCreateWindow(const char* caption, int width, int height);
+void JsCreateWindow(const char* caption, const char* language, int width, int height);
 void JsCreateControl(int index, int kind, int id, const char* caption, int x, int y, int width,
                      int height, int tabStop, int border);
 void JsShowWindow(int focus);
@@ -48,7 +49,7 @@ constexpr std::uint32_t CanvasPixel(std::uint32_t p) {
 
 class WebWindow final : public WindowBackend {
  public:
-  WebWindow(DialogWindow& window, const DialogTemplate& dialogTemplate)
+  WebWindow(DialogWindow& window, const char* caption)
       : window_(window),
         width_(window.backBuffer().width()),
         height_(window.backBuffer().height()),
@@ -56,7 +57,7 @@ class WebWindow final : public WindowBackend {
         blockColumns_((width_ + kBlockWidth - 1) / kBlockWidth),
         changedBlocks_(static_cast<std::size_t>(blockColumns_) *
                        static_cast<std::size_t>((height_ + kBlockHeight - 1) / kBlockHeight)) {
-    JsCreateWindow(dialogTemplate.caption, width_, height_);
+    JsCreateWindow(caption, UiLanguage().c_str(), width_, height_);
     current_ = this;
   }
   ~WebWindow() override {
@@ -81,9 +82,9 @@ class WebWindow final : public WindowBackend {
     window_.PaintPending();
   }
 
-  void CreateControl(int index, const DialogItemTemplate& item, const RECT& r,
+  void CreateControl(int index, const DialogItemTemplate& item, const char* caption, const RECT& r,
                      bool tabStop) override {
-    JsCreateControl(index, static_cast<int>(item.kind), item.id, item.caption, r.left, r.top,
+    JsCreateControl(index, static_cast<int>(item.kind), item.id, caption, r.left, r.top,
                     r.right - r.left, r.bottom - r.top, tabStop ? 1 : 0,
                     (item.style & WS_BORDER) != 0 ? 1 : 0);
   }
@@ -184,9 +185,8 @@ void WebWindow::Present(std::span<const RECT> rects) {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window,
-                                                   const DialogTemplate& dialogTemplate) {
-  return std::make_unique<WebWindow>(window, dialogTemplate);
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+  return std::make_unique<WebWindow>(window, caption);
 }
 
 void SetWebHostHooks(const WebHostHooks& hooks) {

@@ -2,7 +2,7 @@
 // elements of a window and its controls, forwards their events to the program and puts the
 // program's pixels on the canvas. Every rule of the dialog is the program's own code.
 mergeInto(LibraryManager.library, {
-  JsCreateWindow: function (caption, width, height) {
+  JsCreateWindow: function (caption, language, width, height) {
     var root = document.createElement("div");
     root.className = "feeder-window";
     root.setAttribute("role", "dialog");
@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
     root.appendChild(canvas);
     (document.getElementById("feeder") || document.body).appendChild(root);
     document.title = UTF8ToString(caption);
+    document.documentElement.lang = UTF8ToString(language);
     Module.feederWindow = {
       root: root, canvas: canvas, image: null, controls: [], area: null, paints: 0, text: "",
       context: canvas.getContext("2d", {alpha: false, desynchronized: true})
@@ -176,17 +177,23 @@ mergeInto(LibraryManager.library, {
     Module.feederWindow.paints = paints;
   },
 
-  // Opens a page beside this one; "{language}" in the address stands for the reader's language:
-  // Russian when the browser prefers it, else English.
+  // Opens a page beside this one.
   JsOpenPage: function (address) {
     try {
-      var languages = navigator.languages || [navigator.language || ""];
-      var russian = languages.some(function (l) { return /^ru/i.test(l); });
-      var page = UTF8ToString(address).replace("{language}", russian ? "ru" : "en");
-      return window.open(new URL(page, location.href).href, "_blank") ? 1 : 0;
+      return window.open(new URL(UTF8ToString(address), location.href).href, "_blank") ? 1 : 0;
     } catch (error) {
       return 0;
     }
+  },
+
+  // The browser's languages, most preferred first, comma-separated into buffer (size bytes with
+  // the terminating zero); returns the list's length in bytes.
+  JsUserLanguages: function (buffer, size) {
+    var languages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                       : [navigator.language || ""];
+    var list = Array.prototype.join.call(languages, ",");
+    if (size > 0) stringToUTF8(list, buffer, size);
+    return lengthBytesUTF8(list);
   },
 
   JsMessageBox: function (title, text) {
