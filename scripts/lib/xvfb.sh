@@ -1,7 +1,8 @@
 # Shared by the scripts that run the real program on a virtual X display. Source it, then call
 #   start_xvfb WORKDIR || exit 1
 # It starts Xvfb on a display number of the server's own choosing (so parallel runs never
-# collide), sets xvfb_pid and exports DISPLAY, and makes Qt use that display in a plain locale.
+# collide), sets xvfb_pid and exports DISPLAY, and makes Qt use that display in a plain locale,
+# in which the program shows its own language (LANGUAGE would override the locale for Qt).
 # -noreset: by default the server resets when its last client leaves, and a client connecting
 # during the reset is dropped. A script polling with xdotool while the program starts makes
 # exactly that: each poll may be the last client, and the program's first connection fails.
@@ -21,7 +22,7 @@ start_xvfb() {
     return 1
   fi
   export DISPLAY=":$(head -n1 "$work/display")"
-  unset QT_QPA_PLATFORM QT_SCALE_FACTOR
+  unset QT_QPA_PLATFORM QT_SCALE_FACTOR LANGUAGE
   export LC_ALL=C.UTF-8
 }
 

@@ -2,8 +2,13 @@
 # The real feeder program under a virtual X display, driven with xdotool like a person would:
 # the window appears with its caption, the drawing area shows the wave colours and moves,
 # Ur = 0 applied removes the reflected phasor (blue) from the diagram, F1 pressed and held
-# opens the help page once, and Escape ends the program with status 0. Exits 77 (skipped) only
-# when there is no Xvfb.
+# opens the help page once, and Escape ends the program with status 0. Then the program is
+# started again under each language setting a user may have (LANG=en_US.UTF-8, LANGUAGE=en with
+# LANG=ru_RU.UTF-8, ru_RU, de_DE and no locale at all): English settings give the English title,
+# with no Cyrillic in it, every other the original title byte for byte, and F1 asks for the help
+# page in the same language. (The texts inside the window are checked in-process under the same
+# settings, tests/dialog/language_test.cpp.) FEEDER_SCREENSHOTS=DIR keeps a picture of the
+# window under each setting. Exits 77 (skipped) only when there is no Xvfb.
 set -euo pipefail
 
 feeder=${1:?usage: feeder_e2e.sh path/to/feeder}
@@ -109,9 +114,10 @@ help_page=$(cd "$(dirname "$feeder")/../share/feeder/help/ru" && pwd)/index.html
 [ "$(cat "$work/viewer.log")" = "$help_page" ] || fail "the viewer got $(cat "$work/viewer.log")"
 echo "F1: one viewer for $help_page"
 
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-# The window goes away on the key press, so the key release may find no window.
-xdotool key --window "$window" Escape 2>/dev/null || true
+# Through the X test extension to the focused window: a key sent to a window that goes away on
+# the press would stay held for the programs started after it.
+xdotool windowfocus --sync "$window"
+xdotool key Escape
 wait_for_exit "$feeder_pid" 100
 status=$exit_status
 feeder_pid_done=$feeder_pid
@@ -119,3 +125,57 @@ feeder_pid=""
 [ -n "$status" ] || { kill "$feeder_pid_done"; fail "Escape did not end the program"; }
 [ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/feeder.log")"
 echo "Escape ended the program with status 0"
+
+# ---- the language under each setting
+
+help_root=$(cd "$(dirname "$feeder")/../share/feeder/help" && pwd)
+english_caption="Feeder process model"
+# name | the language it must give | the variables set, in an environment without the others
+for case in "lang_en_US|en|LANG=en_US.UTF-8" \
+            "language_en_lang_ru_RU|en|LANGUAGE=en LANG=ru_RU.UTF-8" \
+            "lang_ru_RU|ru|LANG=ru_RU.UTF-8" \
+            "lang_de_DE|ru|LANG=de_DE.UTF-8" \
+            "locale_unset|ru|"; do
+  IFS='|' read -r name language variables <<<"$case"
+  rm -f "$work/viewer.log"
+  # shellcheck disable=SC2086 # the variables are words of their own
+  env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG $variables PATH="$work/bin:$PATH" \
+    "$feeder" >"$work/feeder.log" 2>&1 &
+  feeder_pid=$!
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$feeder_pid" --name '.' 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && break
+    kill -0 "$feeder_pid" 2>/dev/null || fail "$name: feeder ended early: $(cat "$work/feeder.log")"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "$name: no window appeared"
+  title=$(xdotool getwindowname "$window")
+  if [ "$language" = en ]; then
+    [ "$title" = "$english_caption" ] || fail "$name: the window is captioned \"$title\""
+    ! printf '%s' "$title" | grep -qP '[\x{0400}-\x{052F}]' || fail "$name: Cyrillic in \"$title\""
+  else
+    [ "$title" = "$caption" ] || fail "$name: the window is captioned \"$title\""
+  fi
+  if [ -n "${FEEDER_SCREENSHOTS:-}" ]; then
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root "$work/screen.png"
+    convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+      "$FEEDER_SCREENSHOTS/desktop-$name.png"
+  fi
+  xdotool windowfocus --sync "$window"
+  xdotool key F1
+  for _ in $(seq 30); do
+    [ -s "$work/viewer.log" ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$work/viewer.log" 2>/dev/null)" = "$help_root/$language/index.html" ] ||
+    fail "$name: F1 asked for \"$(cat "$work/viewer.log" 2>/dev/null)\""
+  xdotool windowfocus --sync "$window"
+  xdotool key Escape
+  wait_for_exit "$feeder_pid" 100
+  [ "$exit_status" = 0 ] || fail "$name: exit status \"$exit_status\": $(cat "$work/feeder.log")"
+  feeder_pid=""
+  echo "$name: captioned \"$title\", help in $language"
+done
