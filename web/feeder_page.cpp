@@ -69,13 +69,13 @@ void ReadArgument(std::string_view argument) {
     }
   }
   if (name == "direction") {
-    std::string error;
-    if (g_options.direction.Parse(value, error)) {
+    if (const auto error = g_options.direction.Parse(value); !error) {
       g_options.hasSchedule = true;
     } else {
       // The page runs without a schedule; the reason goes to the console and the page's data.
-      std::fprintf(stderr, "feeder: %s\n", error.c_str());
-      JsReport("error", error.c_str());
+      const std::string said = feeder_export::Describe(*error);
+      std::fprintf(stderr, "feeder: %s\n", said.c_str());
+      JsReport("error", said.c_str());
     }
   } else if (name == "frames") {
     const unsigned long long frames = std::strtoull(value.c_str(), nullptr, 10);

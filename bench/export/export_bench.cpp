@@ -77,8 +77,7 @@ void BM_GifExportReversed(benchmark::State& state) {
   Folder folder;
   feeder_export::Options options;
   options.frames = 1'000;
-  std::string error;
-  options.direction.Parse("1-", error);
+  options.direction.Parse("1-");
   options.gifPath = folder.File("waves.gif");
   Run(state, options, options.gifPath);
 }

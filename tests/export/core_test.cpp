@@ -27,6 +27,7 @@
 namespace {
 
 using feeder_export::Command;
+using feeder_export::Describe;
 using feeder_export::FrameRanges;
 using feeder_export::Options;
 using feeder_export::ParseCommandLine;
@@ -116,8 +117,8 @@ TEST(ExportFrameRanges, ItemsAreMergedAndLookedUp) {
   };
   for (const Case& c : cases) {
     FrameRanges ranges;
-    std::string error;
-    ASSERT_TRUE(ranges.Parse(c.text, error)) << c.text << ": " << error;
+    const auto error = ranges.Parse(c.text);
+    ASSERT_FALSE(error) << c.text << ": " << Describe(*error);
     EXPECT_EQ(c.ranges, ranges.ranges().size()) << c.text;
     for (std::uint64_t f : c.in) {
       EXPECT_TRUE(ranges.Contains(f)) << c.text << " " << f;
@@ -127,9 +128,8 @@ TEST(ExportFrameRanges, ItemsAreMergedAndLookedUp) {
     }
   }
   FrameRanges kept;
-  std::string error;
-  ASSERT_TRUE(kept.Parse("5-6", error));
-  EXPECT_FALSE(kept.Parse("5-6,x", error));
+  ASSERT_FALSE(kept.Parse("5-6"));
+  EXPECT_TRUE(kept.Parse("5-6,x"));
   EXPECT_TRUE(kept.Contains(5)) << "a failed parse leaves the ranges as they were";
 }
 
@@ -329,8 +329,7 @@ TEST(ExportSpace, EstimatesStayBelowTheFilesWritten) {
   o.every = 6;
   o.gifPath = (folder / "a.gif").string();
   o.csvPath = (folder / "a.csv").string();
-  std::string error;
-  ASSERT_TRUE(o.direction.Parse("100-400", error));
+  ASSERT_FALSE(o.direction.Parse("100-400"));
   feeder_export::ExportEnvironment environment;
   std::string message;
   ASSERT_EQ(feeder_export::ExportStatus::Written, feeder_export::RunExport(o, environment, message))
@@ -355,8 +354,7 @@ long AllocationsOfAnExport(std::uint64_t frames) {
   o.pngPath = (folder / "a.png").string();
   o.gifPath = (folder / "a.gif").string();
   o.csvPath = (folder / "a.csv").string();
-  std::string error;
-  EXPECT_TRUE(o.direction.Parse("3-", error));
+  EXPECT_FALSE(o.direction.Parse("3-"));
   feeder_export::ExportEnvironment environment;
   std::string message;
   StartCountingAllocations();

@@ -1,37 +1,12 @@
 #include "tools/export/frame_ranges.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iterator>
-#include <optional>
-#include <system_error>
-
-#include "tools/export/quote.h"
+#include <string>
 
 namespace feeder_export {
 
-std::optional<std::uint64_t> ParseDigits(std::string_view text) {
-  if (text.empty() ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
-  std::uint64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-namespace {
-
-std::string Quoted(std::string_view text) {
-  return Quote(text);
-}
-
-}  // namespace
-
-bool FrameRanges::Parse(std::string_view text, std::string& error) {
+std::optional<ValueError> FrameRanges::Parse(std::string_view text) {
   std::vector<Range> parsed;
   std::size_t start = 0;
   while (true) {
@@ -45,20 +20,16 @@ bool FrameRanges::Parse(std::string_view text, std::string& error) {
       last = tail.empty() ? std::optional<std::uint64_t>(kOpenEnd) : ParseDigits(tail);
     }
     if (item.empty()) {
-      error = "empty range in " + Quoted(text);
-      return false;
+      return ValueError{ValueFault::EmptyRange, std::string(text), 0};
     }
     if (!first || !last) {
-      error = Quoted(item) + " is not a range (N, N-M or N-)";
-      return false;
+      return ValueError{ValueFault::NotARange, std::string(item), 0};
     }
     if (*first == 0) {
-      error = Quoted(item) + " starts at frame 0; frames count from 1";
-      return false;
+      return ValueError{ValueFault::RangeFromZero, std::string(item), 0};
     }
     if (*last < *first) {
-      error = Quoted(item) + " ends before it starts";
-      return false;
+      return ValueError{ValueFault::RangeBackwards, std::string(item), 0};
     }
     parsed.push_back({*first, *last});
     if (comma == std::string_view::npos) {
@@ -78,7 +49,7 @@ bool FrameRanges::Parse(std::string_view text, std::string& error) {
     }
   }
   ranges_ = std::move(merged);
-  return true;
+  return std::nullopt;
 }
 
 bool FrameRanges::Contains(std::uint64_t frame) const {

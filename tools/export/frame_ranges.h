@@ -4,14 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
-namespace feeder_export {
+#include "tools/export/value_rules.h"
 
-// A whole number written with decimal digits only: no sign, no spaces, at most 64 bits.
-std::optional<std::uint64_t> ParseDigits(std::string_view text);
+namespace feeder_export {
 
 // The frames at which the direction box is ticked: a union of inclusive ranges of frame
 // numbers, kept sorted and merged so that a lookup is a binary search.
@@ -23,9 +21,9 @@ class FrameRanges {
   };
   static constexpr std::uint64_t kOpenEnd = UINT64_MAX;
 
-  // Reads "N", "N-M" and "N-" items separated by commas. On failure returns false, leaves
-  // the ranges as they were and says what is wrong in `error`.
-  bool Parse(std::string_view text, std::string& error);
+  // Reads "N", "N-M" and "N-" items separated by commas. On failure leaves the ranges as they
+  // were and returns what is wrong.
+  std::optional<ValueError> Parse(std::string_view text);
   bool Contains(std::uint64_t frame) const;
   const std::vector<Range>& ranges() const { return ranges_; }
 

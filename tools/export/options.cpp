@@ -8,9 +8,9 @@
 #include <memory>
 #include <system_error>
 
-#include "text/number_text.h"
 #include "tools/export/output_file.h"
 #include "tools/export/quote.h"
+#include "tools/export/value_rules.h"
 
 #ifndef FEEDER_VERSION
 #define FEEDER_VERSION "unknown"
@@ -22,55 +22,12 @@ namespace {
 constexpr const char* kVersion = "feeder-export " FEEDER_VERSION;
 constexpr const char* kAbout =
     "The feeder animation as a picture, a GIF or phasor data.\nDefaults are in parentheses.";
-constexpr std::array<std::string_view, kWaveCount> kWaveNames{"U", "Uf", "Ur", "Us", "Ub"};
 
 // The rules of the values. Each reads `text` into `out` and returns an empty string, or returns
 // what is wrong without the option's name (CLI11 puts it in front) and leaves `out`.
 
-std::string CountRule(std::string_view text, std::uint64_t max, std::uint64_t& out) {
-  const auto value = ParseDigits(text);
-  if (!value || *value < 1 || *value > max) {
-    return Quote(text) + " is not a whole number from 1 to " + std::to_string(max);
-  }
-  out = *value;
-  return {};
-}
-
-// Reads a parameter as the Apply button does, but the whole text must be the number.
-std::string ParameterRule(std::string_view text, float& out) {
-  float value = 0.0f;
-  const ScanResult scan = ScanFloat(text, value);
-  if (!scan.converted) {
-    return Quote(text) + " is not a number";
-  }
-  if (scan.offset + scan.length != text.size()) {
-    return Quote(text) + " has text after the number";
-  }
-  out = value;
-  return {};
-}
-
-std::string WavesRule(std::string_view text, std::array<bool, kWaveCount>& shown) {
-  std::array<bool, kWaveCount> result = shown;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t comma = text.find(',', start);
-    const std::string_view name = text.substr(start, comma - start);
-    const auto it = std::find(kWaveNames.begin(), kWaveNames.end(), name);
-    if (name.empty()) {
-      return "empty wave name in " + Quote(text);
-    }
-    if (it == kWaveNames.end()) {
-      return Quote(name) + " is not a wave (U, Uf, Ur, Us, Ub)";
-    }
-    result[static_cast<std::size_t>(it - kWaveNames.begin())] = false;
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    start = comma + 1;
-  }
-  shown = result;
-  return {};
+std::string Said(const std::optional<ValueError>& error) {
+  return error ? Describe(*error) : std::string();
 }
 
 std::string ColourRule(std::string_view text, COLORREF& out) {
@@ -85,12 +42,6 @@ std::string ColourRule(std::string_view text, COLORREF& out) {
   out = RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>((rgb >> 8) & 0xFFu),
             static_cast<std::uint8_t>(rgb & 0xFFu));
   return {};
-}
-
-std::string RangesRule(std::string_view text, FrameRanges& out) {
-  std::string error;
-  out.Parse(text, error);
-  return error;
 }
 
 // The word after an option is its value whatever it looks like, so that a negative number needs
@@ -181,19 +132,19 @@ void DeclareOptions(CLI::App& app, Options& o) {
 
   CLI::App* model = group("The model");
   value(model, "--uf", "NUMBER", "amplitude of the incident wave Uf (120)",
-        [&o](std::string_view t) { return ParameterRule(t, o.incidentAmplitude); });
+        [&o](std::string_view t) { return Said(ReadParameter(t, o.incidentAmplitude)); });
   value(model, "--ur", "NUMBER", "amplitude of the reflected wave Ur (80)",
-        [&o](std::string_view t) { return ParameterRule(t, o.reflectedAmplitude); });
+        [&o](std::string_view t) { return Said(ReadParameter(t, o.reflectedAmplitude)); });
   value(model, "--d", "NUMBER", "distance from the antinode in wavelengths (0.14)",
-        [&o](std::string_view t) { return ParameterRule(t, o.antinodeDistance); });
+        [&o](std::string_view t) { return Said(ReadParameter(t, o.antinodeDistance)); });
 
   CLI::App* animation = group("The animation");
   value(animation, "--frames", "N", "frames to run, 1 to 10^12 (1)",
-        [&o](std::string_view t) { return CountRule(t, kMaxFrames, o.frames); });
+        [&o](std::string_view t) { return Said(ReadCount(t, kMaxFrames, o.frames)); });
   value(animation, "--direction", "RANGES", "frames with the direction box ticked: N,N-M,N-",
-        [&o](std::string_view t) { return RangesRule(t, o.direction); });
+        [&o](std::string_view t) { return Said(o.direction.Parse(t)); });
   value(animation, "--hide", "WAVES", "waves the sweep leaves out: U,Uf,Ur,Us,Ub",
-        [&o](std::string_view t) { return WavesRule(t, o.waveShown); });
+        [&o](std::string_view t) { return Said(ReadHiddenWaves(t, o.waveShown)); });
   value(animation, "--background", "RRGGBB", "colour of the drawing area (F0F0F0)",
         [&o](std::string_view t) { return ColourRule(t, o.background); });
 
@@ -208,7 +159,7 @@ void DeclareOptions(CLI::App& app, Options& o) {
   value(animation, "--every", "K", "put every K-th frame into the GIF (1)",
         [&o](std::string_view t) {
           std::uint64_t every = 1;
-          const std::string error = CountRule(t, kMaxEvery, every);
+          const std::string error = Said(ReadCount(t, kMaxEvery, every));
           o.every = static_cast<std::uint32_t>(every);
           return error;
         })
