@@ -29,8 +29,12 @@ DialogWindow::DialogWindow(MessageTarget& owner, const DialogTemplate& dialogTem
   controls_.reserve(dialogTemplate.items.size());
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     const bool tabStop = (item.style & WS_TABSTOP) != 0 && item.kind != ControlKind::StaticText;
-    backend_->CreateControl(static_cast<int>(controls_.size()), item, CaptionText(item.caption),
-                            ItemRectInPixels(item), tabStop);
+    const int index = static_cast<int>(controls_.size());
+    backend_->CreateControl(index, item, CaptionText(item.caption), ItemRectInPixels(item),
+                            tabStop);
+    if (item.kind == ControlKind::Edit) {
+      backend_->SetTextLimit(index, kEditTextLimit);
+    }
     controls_.push_back(Control{item.id, item.kind, tabStop});
   }
 }

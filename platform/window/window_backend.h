@@ -14,6 +14,11 @@
 
 class DialogWindow;
 
+// The most characters an edit field holds, counted in UTF-16 code units as both toolkits count
+// them: no value a field is for needs more, and a field with millions of them keeps a toolkit
+// busy redrawing it. What is typed, pasted or set beyond is cut there.
+inline constexpr int kEditTextLimit = 32767;
+
 class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
@@ -22,6 +27,9 @@ class WindowBackend {
   // showing caption (UTF-8); tabStop says whether the keyboard may give it the focus.
   virtual void CreateControl(int index, const DialogItemTemplate& item, const char* caption,
                              const RECT& rect, bool tabStop) = 0;
+  // Edit field index holds at most characters (kEditTextLimit): input beyond is refused, and a
+  // longer text set or read is cut there.
+  virtual void SetTextLimit(int index, int characters) = 0;
 
   // A periodic native timer; its handle (never 0), or 0 when none could be started. Each expiry
   // goes to DialogWindow::OnNativeTimer.

@@ -34,6 +34,7 @@ struct FakeControl {
   std::string text;
   bool checked = false;
   std::string name;
+  int textLimit = -1;  // -1: none set
 };
 
 class FakeBackend final : public WindowBackend {
@@ -51,6 +52,9 @@ class FakeBackend final : public WindowBackend {
                      const RECT& rect, bool tabStop) override {
     EXPECT_EQ(index, static_cast<int>(controls.size()));
     controls.push_back(FakeControl{item, rect, tabStop, caption, false, {}});
+  }
+  void SetTextLimit(int index, int characters) override {
+    controls.at(index).textLimit = characters;
   }
   int StartTimer(int ms) override {
     if (failTimers) {
@@ -284,6 +288,10 @@ TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabSt
     const bool tabStops[] = {true, true, true, false, false, true, true};  // no static text
     for (std::size_t i = 0; i < fake.controls.size(); ++i) {
       EXPECT_EQ(fake.controls[i].tabStop, tabStops[i]) << i;
+      // Edit fields, and only they, hold at most 32767 characters.
+      EXPECT_EQ(fake.controls[i].textLimit,
+                fake.controls[i].item.kind == ControlKind::Edit ? 32767 : -1)
+          << i;
     }
     EXPECT_EQ(fake.focus, 0);
     RECT client{};

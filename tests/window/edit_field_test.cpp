@@ -84,6 +84,24 @@ TEST_F(EditFieldTest, LongEditingKeepsTheMemoryBehindTheFieldBounded) {
   });
 }
 
+// A paste of megabytes is cut at the field's 32767 characters, and what is left is what the
+// program reads: the desktop's line edit would otherwise redraw millions of them all the time.
+TEST_F(EditFieldTest, APasteIsCutAtTheFieldsLimit) {
+  WithField([](CDialog& d, QLineEdit& edit) {
+    ReplaceAllByPasting(edit, QStringLiteral("0.25") + QString(3'000'000, QLatin1Char('0')));
+    CString text;
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
+    EXPECT_EQ(std::string(text.GetString()), "0.25" + std::string(32763, '0'));
+    // Pasted at the end of a shorter text, only what fits goes in.
+    d.SetDlgItemText(kEditId, "12");
+    edit.end(false);
+    QGuiApplication::clipboard()->setText(QString(40000, QLatin1Char('3')));
+    Keys(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
+    EXPECT_EQ(std::string(text.GetString()), "12" + std::string(32765, '3'));
+  });
+}
+
 // Undo takes back the latest edit, whether the record started again for it (a long paste) or
 // not (a few characters typed).
 TEST_F(EditFieldTest, UndoTakesBackTheLatestEdit) {

@@ -412,15 +412,20 @@ TEST_F(WindowLayerTest, ControlTextsAndChecksAreTheWidgets) {
     EXPECT_EQ(d.GetDlgItemText(kLabelId, text), 5);  // the static text's caption
     EXPECT_EQ(text, "Label");
 
-    // However long the text, all of it comes back, also after typing at its end.
-    const std::string longText(100000, '7');
+    // All of a text up to the field's 32767 characters comes back, also after typing at its
+    // end; a longer one is cut there, and a full field takes no more.
+    const std::string longText(32766, '7');
     d.SetDlgItemText(kEditId, longText.c_str());
     auto* edit = static_cast<QLineEdit*>(Item(d, kEditId));
     edit->setFocus();
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_8);
-    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 100001);
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
     EXPECT_EQ(text, longText + "8");
+    QTest::keyClick(edit, Qt::Key_9);
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
+    d.SetDlgItemText(kEditId, std::string(100000, '6').c_str());
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
 
     EXPECT_TRUE(d.CheckDlgButton(kBoxId, BST_CHECKED));
     EXPECT_TRUE(static_cast<QCheckBox*>(Item(d, kBoxId))->isChecked());

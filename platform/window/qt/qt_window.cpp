@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -90,8 +89,6 @@ class QtWindow final : public QWidget, public WindowBackend {
       widget = new QCheckBox(caption, this);
     } else if (item.kind == ControlKind::Edit) {
       auto* edit = new EditControl(caption, this);
-      // The whole text, however long: no 32767-character limit.
-      edit->setMaxLength(std::numeric_limits<int>::max());
       edit->setFrame((item.style & WS_BORDER) != 0);
       widget = edit;
     } else {
@@ -118,6 +115,13 @@ class QtWindow final : public QWidget, public WindowBackend {
                        [this, index] { window_.OnClick(index); });
     }
     controls_.push_back(widget);
+  }
+
+  // Qt's line edit cuts typing, pastes and setText at its maximum length.
+  void SetTextLimit(int index, int characters) override {
+    if (auto* edit = qobject_cast<QLineEdit*>(&Control(index))) {
+      edit->setMaxLength(characters);
+    }
   }
 
   int StartTimer(int ms) override { return startTimer(ms, Qt::PreciseTimer); }

@@ -20,6 +20,7 @@ extern "C" {
 void JsCreateWindow(const char* caption, const char* language, int width, int height);
 void JsCreateControl(int index, int kind, int id, const char* caption, int x, int y, int width,
                      int height, int tabStop, int border);
+void JsSetTextLimit(int index, int characters);
 void JsShowWindow(int focus);
 void JsEndWindow(int result);
 void JsSetFocus(int index);
@@ -88,6 +89,7 @@ class WebWindow final : public WindowBackend {
                     r.right - r.left, r.bottom - r.top, tabStop ? 1 : 0,
                     (item.style & WS_BORDER) != 0 ? 1 : 0);
   }
+  void SetTextLimit(int index, int characters) override { JsSetTextLimit(index, characters); }
   int StartTimer(int ms) override { return JsStartTimer(ms); }
   void StopTimer(int handle) override { JsStopTimer(handle); }
   // The paint runs after the event being handled.

@@ -84,6 +84,11 @@ mergeInto(LibraryManager.library, {
     window_.root.appendChild(element);
   },
 
+  // The browser cuts what is typed or pasted at maxLength; a text set or read is cut here.
+  JsSetTextLimit: function (index, characters) {
+    Module.feederWindow.controls[index].element.maxLength = characters;
+  },
+
   JsShowWindow: function (focus) {
     Module.feederWindow.root.style.visibility = "visible";
     if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus();
@@ -109,17 +114,29 @@ mergeInto(LibraryManager.library, {
     Module.feederWindow.controls[index].focusable.checked = checked !== 0;
   },
 
+  JsSetText__deps: ["$cutToLimit"],
   JsSetText: function (index, text) {
     var control = Module.feederWindow.controls[index];
-    if (control.kind === 2) control.element.value = UTF8ToString(text);
+    if (control.kind === 2) control.element.value = cutToLimit(UTF8ToString(text), control.element);
     else control.label.textContent = UTF8ToString(text);
   },
 
-  // A control's text in two steps: its length in UTF-8 bytes, then the bytes.
+  // A control's text in two steps: its length in UTF-8 bytes, then the bytes. A field holds no
+  // more than its limit, even when a script has put more into it.
+  JsTextLength__deps: ["$cutToLimit"],
   JsTextLength: function (index) {
     var control = Module.feederWindow.controls[index];
-    Module.feederWindow.text = control.kind === 2 ? control.element.value : control.label.textContent;
+    Module.feederWindow.text = control.kind === 2 ? cutToLimit(control.element.value, control.element)
+                                                  : control.label.textContent;
     return lengthBytesUTF8(Module.feederWindow.text);
+  },
+
+  // The first maxLength UTF-16 units of text, never half of a character.
+  $cutToLimit: function (text, field) {
+    var limit = field.maxLength;
+    if (limit < 0 || text.length <= limit) return text;
+    var code = text.charCodeAt(limit - 1);
+    return text.slice(0, code >= 0xD800 && code <= 0xDBFF ? limit - 1 : limit);
   },
 
   JsTakeText: function (buffer, size) {

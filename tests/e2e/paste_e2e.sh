@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# A paste of 3 MB into a number field of the real program under a virtual X display: the field
+# takes its first 32767 characters, the program goes back to idle within a second while the
+# field keeps the focus, and Apply reads the field as before. The paste comes through the X
+# clipboard (xclip), as a person's would. Exits 77 (skipped) only when there is no Xvfb.
+set -euo pipefail
+
+feeder=${1:?usage: paste_e2e.sh path/to/feeder}
+caption="Модель процесса в фидере."
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in xdotool xclip import convert; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+feeder_pid=""
+xclip_pid=""
+cleanup() {
+  [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
+  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+start_xvfb "$work" || exit 1
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+
+"$feeder" >"$work/feeder.log" 2>&1 &
+feeder_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended early: $(cat "$work/feeder.log")"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window captioned \"$caption\" appeared"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client
+
+# Clock ticks of CPU time the program has used (user and system), from /proc.
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$feeder_pid/stat")
+  stat=${stat##*) }  # the fields after the command name, which may hold spaces
+  read -r -a f <<<"$stat"
+  echo $((f[11] + f[12]))  # utime and stime, fields 14 and 15
+}
+hz=$(getconf CLK_TCK)
+# Percent of one core the program used over the next SECONDS.
+cpu_percent() {
+  local before after
+  before=$(cpu_ticks)
+  sleep "$1"
+  after=$(cpu_ticks)
+  echo $(((after - before) * 100 / hz / $1))
+}
+
+# Pause ("Пауза"), so that the running animation does not count; then the Ur field (clicked at
+# the centres of the controls, in client pixels).
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 52 497 click 1
+sleep 0.3
+xdotool mousemove --window "$window" 64 460 click 1
+sleep 0.2
+idle=$(cpu_percent 1)
+
+# "0" then 3 MB of zeros: what the field keeps reads as 0.
+{ printf 0; head -c 3000000 /dev/zero | tr '\0' 0; } >"$work/paste.txt"
+xclip -selection clipboard -quiet -i "$work/paste.txt" >"$work/xclip.log" 2>&1 &
+xclip_pid=$!
+sleep 0.3
+xdotool key --window "$window" ctrl+a ctrl+v
+sleep 1
+after=$(cpu_percent 2)
+echo "CPU while the field has the focus: ${idle} % before the paste, ${after} % from 1 s after it"
+# Idle is below a few percent of a core, caret and all; Qt's line edit redrawing 3 million
+# characters takes the whole core.
+[ "$after" -le $((idle + 5)) ] || fail "the program uses ${after} % of a core after the paste"
+kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended after the paste: $(cat "$work/feeder.log")"
+
+# Apply, then Pause cleared: Ur is now 0, so the reflected phasor (blue) leaves the diagram.
+xdotool mousemove --window "$window" 571 536 click 1
+sleep 0.2
+xdotool mousemove --window "$window" 52 497 click 1
+sleep 0.5
+import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "350x400+${X}+${Y}" +repage "$work/diagram.png"
+blue=$(convert "$work/diagram.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
+  -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:)
+[ "$blue" -eq 0 ] || fail "$blue blue pixels in the diagram: Apply did not read Ur = 0 from the field"
+echo "Apply read the pasted field as 0"
