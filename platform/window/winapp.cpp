@@ -104,3 +104,7 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
                  text != nullptr ? text : kFailedToLaunchHelpText);
   return FALSE;
 }
+
+void HelpViewerClosed() {
+  CurrentHelpViewerGate().Reset();
+}

@@ -48,7 +48,7 @@ HICON LoadIconResource(UINT resourceId);
 
 // Hands a help document to the platform's viewer; false when no viewer could be started. On the
 // desktop the default launcher starts "xdg-open" with the file as its one argument, without a
-// shell; in the browser it opens the document beside the page.
+// shell; in the browser it shows the document the page carries in a panel over the page.
 using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
 // Replaces the launcher (tests), which has started no viewer yet; returns the previous one.
@@ -59,3 +59,6 @@ HelpLauncher SetHelpLauncher(HelpLauncher launcher);
 // name. Within a few seconds of a start,
 // a request does nothing. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
+// A viewer that says when it has closed (the page's panel): the next request starts it again at
+// once.
+void HelpViewerClosed();

@@ -471,13 +471,20 @@ TEST_F(DialogCoreTest, F1WithoutModifiersAsksForTheDialogsTopicOnceHoweverItIsHe
   EXPECT_EQ(helpCalls[0].data, 0x20000u + kTemplateId);
   EXPECT_TRUE(g_platform.messageBoxes.empty());
 
+  // A viewer that has said it closed is started again at once.
+  HelpViewerClosed();
+  TestDialog again;
+  app.m_pMainWnd = &again;
+  Run(again, [](FakeBackend& f) { f.Key(DialogKey::F1, kEditId); });
+  EXPECT_EQ(helpCalls.size(), 2u);
+
   // The same launcher set again has started nothing, so the next request reaches it; without a
   // main window there is nobody to ask.
   SetHelpLauncher(SetHelpLauncher(nullptr));
   app.m_pMainWnd = nullptr;
   TestDialog other;
   Run(other, [](FakeBackend& f) { f.Key(DialogKey::F1, kEditId); });
-  EXPECT_EQ(helpCalls.size(), 1u);
+  EXPECT_EQ(helpCalls.size(), 2u);
 }
 
 TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
