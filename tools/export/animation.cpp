@@ -1,6 +1,7 @@
 #include "tools/export/animation.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "model/animation_clock.h"
@@ -37,11 +38,17 @@ HeadlessAnimation::HeadlessAnimation(const AnimationSetup& setup)
 
 namespace {
 
+// The bits of a float (memcpy, not std::bit_cast: the page's toolchain builds this file too and
+// its library has none).
+std::uint32_t Bits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 bool SameRuleState(const WaveModel& a, const WaveModel& b) {
-  return std::bit_cast<std::uint32_t>(a.rotationSign) ==
-             std::bit_cast<std::uint32_t>(b.rotationSign) &&
-         std::bit_cast<std::uint32_t>(a.previousMagnitude) ==
-             std::bit_cast<std::uint32_t>(b.previousMagnitude) &&
+  return Bits(a.rotationSign) == Bits(b.rotationSign) &&
+         Bits(a.previousMagnitude) == Bits(b.previousMagnitude) &&
          a.reversalArmed == b.reversalArmed;
 }
 
