@@ -22,18 +22,7 @@ foreach(page IN LISTS help_pages)
   list(APPEND FEEDER_HELP_FILES ${out})
 endforeach()
 
-# name, then the feeder-export options of the picture.
-# 1100 frames fill the sweep: a point every 8 frames, 125 points across it.
-set(FEEDER_HELP_PICTURES
-    "start|--frames 1100"
-    "d-0|--frames 1100 --d 0"
-    "d-0.125|--frames 1100 --d 0.125"
-    "d-0.25|--frames 1100 --d 0.25"
-    "direction|--frames 1500 --d 0.125 --direction 200-"
-    "only-u|--frames 1100 --hide Uf,Ur,Us,Ub"
-    "ur-0|--frames 1100 --ur 0 --hide Uf,Ur,Us,Ub"
-    "standing-d-0|--frames 1100 --uf 90 --ur 90 --d 0 --hide Us,Ub"
-    "standing-d-0.25|--frames 1100 --uf 90 --ur 90 --d 0.25 --hide Us,Ub")
+include(${CMAKE_CURRENT_LIST_DIR}/HelpPictures.cmake)
 if(TARGET feeder-export)
   foreach(picture IN LISTS FEEDER_HELP_PICTURES)
     string(REPLACE "|" ";" parts "${picture}")

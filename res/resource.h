@@ -44,3 +44,21 @@ inline constexpr unsigned IDS_EDIT_UR_NAME = 15;
 inline constexpr unsigned IDS_DRAWING_NAME = 16;
 inline constexpr unsigned IDS_DRAWING_DESCRIPTION = 17;
 inline constexpr unsigned IDS_PAGE_ENDED = 18;  // the browser page's notices
+// What the page's notice says of its address: a heading, then a line per fault. {name} is the
+// parameter, {value} the part at fault (quoted), {max} the largest count or length allowed,
+// {length} a value's length and {count} the faults not listed.
+inline constexpr unsigned IDS_PAGE_NOTICE = 19;
+inline constexpr unsigned IDS_PAGE_NOT_A_NUMBER = 20;
+inline constexpr unsigned IDS_PAGE_TEXT_AFTER_NUMBER = 21;
+inline constexpr unsigned IDS_PAGE_NOT_A_COUNT = 22;
+inline constexpr unsigned IDS_PAGE_NOT_A_SCALE = 23;
+inline constexpr unsigned IDS_PAGE_EMPTY_RANGE = 24;
+inline constexpr unsigned IDS_PAGE_NOT_A_RANGE = 25;
+inline constexpr unsigned IDS_PAGE_RANGE_FROM_ZERO = 26;
+inline constexpr unsigned IDS_PAGE_RANGE_BACKWARDS = 27;
+inline constexpr unsigned IDS_PAGE_TAKES_NO_VALUE = 28;
+inline constexpr unsigned IDS_PAGE_VALUE_TOO_LONG = 29;
+inline constexpr unsigned IDS_PAGE_NAME_TOO_LONG = 30;
+inline constexpr unsigned IDS_PAGE_UNKNOWN_NAME = 31;
+inline constexpr unsigned IDS_PAGE_MORE = 32;
+inline constexpr unsigned IDS_PAGE_PROGRESS = 33;  // while the address's start-up frames run

@@ -32,7 +32,27 @@ constexpr StringResource kStrings[] = {
      "add, dots mark the paths of the phasor tips. On the right the time sweep: the vertical "
      "components of the phasors of the waves whose boxes are ticked."},
     {IDS_PAGE_ENDED, "The program has ended. Reload the page to run it again."},
+    {IDS_PAGE_NOTICE,
+     "The address holds values the page cannot use; it runs with these left at their defaults:"},
+    {IDS_PAGE_NOT_A_NUMBER, "{name}: {value} is not a number"},
+    {IDS_PAGE_TEXT_AFTER_NUMBER, "{name}: {value} has text after the number"},
+    {IDS_PAGE_NOT_A_COUNT, "{name}: {value} is not a whole number from 1 to {max}"},
+    {IDS_PAGE_NOT_A_SCALE, "{name}: {value} is not a whole number from 1 to {max} or 'fit'"},
+    {IDS_PAGE_EMPTY_RANGE, "{name}: empty range in {value}"},
+    {IDS_PAGE_NOT_A_RANGE, "{name}: {value} is not a range (N, N-M or N-)"},
+    {IDS_PAGE_RANGE_FROM_ZERO, "{name}: {value} starts at frame 0; frames count from 1"},
+    {IDS_PAGE_RANGE_BACKWARDS, "{name}: {value} ends before it starts"},
+    {IDS_PAGE_TAKES_NO_VALUE, "{name}: {value} given, but it takes no value"},
+    {IDS_PAGE_VALUE_TOO_LONG,
+     "{name}: a value of {length} bytes, longer than the {max} the page reads"},
+    {IDS_PAGE_NAME_TOO_LONG, "a name of {length} bytes, longer than the {max} the page reads"},
+    {IDS_PAGE_UNKNOWN_NAME,
+     "{name} is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, "
+     "lang)"},
+    {IDS_PAGE_MORE, "and {count} more"},
+    {IDS_PAGE_PROGRESS, "Running the frames the address asks for"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {IDS_CLOSE_HELP, "Close"},
 };
 
 }  // namespace

@@ -32,7 +32,27 @@ constexpr StringResource kStrings[] = {
      "развертка во времени: вертикальные составляющие векторов тех волн, флажки которых отмечены."},
     {IDS_PAGE_ENDED,
      "Программа завершила работу. Чтобы запустить её снова, перезагрузите страницу."},
+    {IDS_PAGE_NOTICE,
+     "В адресе есть значения, которые страница не может принять; вместо них взяты значения по "
+     "умолчанию:"},
+    {IDS_PAGE_NOT_A_NUMBER, "{name}: {value} - не число"},
+    {IDS_PAGE_TEXT_AFTER_NUMBER, "{name}: в {value} после числа стоит лишний текст"},
+    {IDS_PAGE_NOT_A_COUNT, "{name}: {value} - не целое число от 1 до {max}"},
+    {IDS_PAGE_NOT_A_SCALE, "{name}: {value} - не целое число от 1 до {max} и не 'fit'"},
+    {IDS_PAGE_EMPTY_RANGE, "{name}: пустой диапазон в {value}"},
+    {IDS_PAGE_NOT_A_RANGE, "{name}: {value} - не диапазон (N, N-M или N-)"},
+    {IDS_PAGE_RANGE_FROM_ZERO, "{name}: {value} начинается с кадра 0, а кадры считаются с 1"},
+    {IDS_PAGE_RANGE_BACKWARDS, "{name}: {value} кончается раньше, чем начинается"},
+    {IDS_PAGE_TAKES_NO_VALUE,
+     "{name}: задано значение {value}, но значение этому параметру не нужно"},
+    {IDS_PAGE_VALUE_TOO_LONG, "{name}: значение длиннее {max} байт (его длина {length})"},
+    {IDS_PAGE_NAME_TOO_LONG, "имя длиннее {max} байт (его длина {length})"},
+    {IDS_PAGE_UNKNOWN_NAME,
+     "{name} - не параметр страницы (uf, ur, d, frames, pause, direction, scale, lang)"},
+    {IDS_PAGE_MORE, "и ещё {count}"},
+    {IDS_PAGE_PROGRESS, "Идут кадры, заданные в адресе"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
+    {IDS_CLOSE_HELP, "Закрыть"},
 };
 
 }  // namespace

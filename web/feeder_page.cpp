@@ -1,21 +1,22 @@
 // The page's entry point: the program's own application object and dialog on the browser back
-// end, with what the page's address asks for applied at start-up. The page's script passes the
-// address's parameters as arguments, "name=value" or "name":
+// end, with what the page's address asks for applied at start-up. Each value is read as
+// feeder-export reads the option of the same name (tools/export/value_rules.h), a name given
+// more than once takes its last value, and a value the page cannot use is named in the page's
+// notice and left at its default:
 //   uf, ur, d      typed into the three fields and applied with the Apply button, before the
-//                  first paint; each is read as Apply reads it
+//                  first paint; the whole value must be a number
 //   direction      the frames at which the direction box is ticked, feeder-export's syntax
 //                  ("N", "N-M", "N-", comma-separated); while a schedule is given, the box is
 //                  set to it before every paint, ticked at those frames and clear at the others
-//   frames=N       N frames are run at once (at most 100000): the first paint, then N-1 times a
-//                  tick and a paint
+//   frames=N       N frames (1 to kMaxStartFrames) are run at start: the first paint, then N-1
+//                  times a tick and a paint, a slice at a time between the browser's tasks
 //   pause          the Pause box is ticked after those frames
+//   scale=N|fit    the dialog N times its size, or the largest whole N that fits the window
 //   lang=L         the reader's language, in place of the browser's list: "en" shows the
 //                  program and its help in English, any other the program's own language
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,19 +30,44 @@
 #include "platform/window/wnd.h"
 #include "res/resource.h"
 #include "tools/export/frame_ranges.h"
+#include "tools/export/quote.h"
+#include "tools/export/value_rules.h"
 
 namespace {
+
+using feeder_export::FrameRanges;
+using feeder_export::Quote;
+using feeder_export::ValueError;
+using feeder_export::ValueFault;
+
+// The most start-up frames the page runs: a few minutes of animation.
+constexpr std::uint64_t kMaxStartFrames = 100000;
+// The largest ?scale: a dialog 10 times its size is wider than any screen today.
+constexpr std::uint64_t kMaxScale = 10;
+// The longest value (and name) read from the address, in UTF-8 bytes: a schedule of several
+// hundred ranges. Anything longer is named in the notice and not read at all.
+constexpr int kMaxValueBytes = 4096;
+// The most faults the notice lists one by one; it counts the rest.
+constexpr std::size_t kMaxNoticeLines = 10;
+// How long one slice of the start-up frames may keep the browser busy: well within the 100 ms
+// after which a page feels stuck, with room for the browser's own work between two slices.
+constexpr double kSliceMs = 25.0;
+
+// The parameters, in the order the notice names what is wrong with them.
+enum Parameter { kUf, kUr, kD, kFrames, kPause, kDirection, kScale, kLang, kParameterCount };
+constexpr std::string_view kParameterNames[kParameterCount] = {
+    "uf", "ur", "d", "frames", "pause", "direction", "scale", "lang"};
+constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
 
 struct PageOptions {
   std::optional<std::string> fields[3];  // Uf, Ur, d: the texts to type, if given
   bool hasSchedule = false;
-  feeder_export::FrameRanges direction;
+  FrameRanges direction;
   std::uint64_t frames = 1;
   bool pause = false;
 };
 PageOptions g_options;
-
-constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
+std::uint64_t g_framesRun = 0;
 
 // clang-format off
 EM_JS(void, JsReport, (const char* name, const char* value), {
@@ -52,39 +78,216 @@ EM_JS(void, JsSetPageText, (const char* id, const char* text), {
   var element = document.getElementById(UTF8ToString(id));
   if (element) element.textContent = UTF8ToString(text);
 });
+// The address's parameters as the shell read them (Module.address, pairs of name and value):
+// their count, the UTF-8 length of a name (part 0) or value (part 1), and its bytes.
+EM_JS(int, JsAddressCount, (), { return Module.address ? Module.address.length : 0; });
+EM_JS(int, JsAddressLength, (int index, int part), {
+  return lengthBytesUTF8(Module.address[index][part]);
+});
+EM_JS(void, JsAddressTake, (int index, int part, char* buffer, int size), {
+  stringToUTF8(Module.address[index][part], buffer, size);
+});
+// What the shell shows: the notice beside the dialog, the dialog's scale (0: the page's own
+// layout, -1: the largest that fits), the progress of the start-up frames (hidden at done ==
+// total).
+EM_JS(void, JsNotice, (const char* language, const char* heading, const char* lines), {
+  Module.showNotice(UTF8ToString(language), UTF8ToString(heading), UTF8ToString(lines).split("\n"));
+});
+EM_JS(void, JsSetScale, (int scale), { Module.scale = scale; });
+EM_JS(void, JsProgress, (const char* label, double done, double total), {
+  Module.showProgress(UTF8ToString(label), done, total);
+});
 // clang-format on
 
-// The most start-up frames the page runs: a few minutes of animation.
-constexpr std::uint64_t kMaxStartFrames = 100000;
+// What the notice says of one fault: a text of the language tables, whose {name}, {value},
+// {length}, {max} and {count} stand for these.
+struct Fault {
+  UINT text = 0;
+  std::string name;          // the parameter's name (an unknown one quoted)
+  std::string value;         // the part at fault, quoted
+  std::uint64_t length = 0;  // of a value too long to read, in bytes
+  std::uint64_t max = 0;     // the largest count or length allowed
+  std::uint64_t count = 0;   // faults not listed
+};
 
-void ReadArgument(std::string_view argument) {
-  const std::size_t equals = argument.find('=');
-  const std::string_view name = argument.substr(0, equals);
-  const std::string value(equals == std::string_view::npos ? std::string_view()
-                                                           : argument.substr(equals + 1));
-  static constexpr std::string_view kFieldNames[3] = {"uf", "ur", "d"};
-  for (int i = 0; i < 3; ++i) {
-    if (name == kFieldNames[i]) {
-      g_options.fields[i] = value;
+std::string Said(const Fault& fault) {
+  const char* text = LoadStringResource(fault.text);
+  std::string said = text != nullptr ? text : "";
+  const std::pair<std::string_view, std::string> fields[] = {
+      {"{name}", fault.name},
+      {"{value}", fault.value},
+      {"{length}", std::to_string(fault.length)},
+      {"{max}", std::to_string(fault.max)},
+      {"{count}", std::to_string(fault.count)}};
+  for (const auto& [field, replacement] : fields) {
+    for (std::size_t at = said.find(field); at != std::string::npos;
+         at = said.find(field, at + replacement.size())) {
+      said.replace(at, field.size(), replacement);
     }
   }
-  if (name == "direction") {
-    if (const auto error = g_options.direction.Parse(value); !error) {
-      g_options.hasSchedule = true;
-    } else {
-      // The page runs without a schedule; the reason goes to the console and the page's data.
-      const std::string said = feeder_export::Describe(*error);
-      std::fprintf(stderr, "feeder: %s\n", said.c_str());
-      JsReport("error", said.c_str());
-    }
-  } else if (name == "frames") {
-    const unsigned long long frames = std::strtoull(value.c_str(), nullptr, 10);
-    g_options.frames = frames < 1 ? 1 : frames > kMaxStartFrames ? kMaxStartFrames : frames;
-  } else if (name == "pause") {
-    g_options.pause = true;
-  } else if (name == "lang" && !value.empty()) {
-    SetUserLanguages(std::vector<std::string>{value});
+  return said;
+}
+
+// A fault of feeder-export's rules in the page's words.
+Fault RuleFault(std::string_view name, const ValueError& error) {
+  UINT text = IDS_PAGE_NOT_A_NUMBER;
+  switch (error.fault) {
+    case ValueFault::NotANumber:
+      text = IDS_PAGE_NOT_A_NUMBER;
+      break;
+    case ValueFault::TextAfterNumber:
+      text = IDS_PAGE_TEXT_AFTER_NUMBER;
+      break;
+    case ValueFault::NotACount:
+      text = name == kParameterNames[kScale] ? IDS_PAGE_NOT_A_SCALE : IDS_PAGE_NOT_A_COUNT;
+      break;
+    case ValueFault::EmptyRange:
+      text = IDS_PAGE_EMPTY_RANGE;
+      break;
+    // No parameter of the page is a list of waves.
+    case ValueFault::NotARange:
+    case ValueFault::EmptyWaveName:
+    case ValueFault::NotAWave:
+      text = IDS_PAGE_NOT_A_RANGE;
+      break;
+    case ValueFault::RangeFromZero:
+      text = IDS_PAGE_RANGE_FROM_ZERO;
+      break;
+    case ValueFault::RangeBackwards:
+      text = IDS_PAGE_RANGE_BACKWARDS;
+      break;
   }
+  return Fault{
+      .text = text, .name = std::string(name), .value = Quote(error.part), .max = error.max};
+}
+
+std::string AddressPart(int index, int part) {
+  const int length = JsAddressLength(index, part);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  JsAddressTake(index, part, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// The last value each parameter was given, or how long it was when it was too long to read.
+struct Given {
+  bool present = false;
+  std::string value;
+  int tooLong = 0;  // bytes, when the value was not read
+};
+
+// Reads the address into g_options and the reader's language; what the page cannot use is
+// returned, to be said once the language is known.
+std::vector<Fault> ReadAddress() {
+  std::vector<Fault> faults;
+  Given given[kParameterCount];
+  const int count = JsAddressCount();
+  for (int i = 0; i < count; ++i) {
+    const int nameBytes = JsAddressLength(i, 0);
+    if (nameBytes > kMaxValueBytes) {
+      faults.push_back(Fault{.text = IDS_PAGE_NAME_TOO_LONG,
+                             .length = static_cast<std::uint64_t>(nameBytes),
+                             .max = kMaxValueBytes});
+      continue;
+    }
+    const std::string name = AddressPart(i, 0);
+    int known = 0;
+    while (known < kParameterCount && kParameterNames[known] != name) {
+      ++known;
+    }
+    if (known == kParameterCount) {
+      faults.push_back(Fault{.text = IDS_PAGE_UNKNOWN_NAME, .name = Quote(name)});
+      continue;
+    }
+    Given& g = given[known];
+    g.present = true;
+    const int valueBytes = JsAddressLength(i, 1);
+    g.tooLong = valueBytes > kMaxValueBytes ? valueBytes : 0;
+    g.value = g.tooLong != 0 ? std::string() : AddressPart(i, 1);
+  }
+
+  for (int p = 0; p < kParameterCount; ++p) {
+    const Given& g = given[p];
+    const std::string name(kParameterNames[p]);
+    if (!g.present) {
+      continue;
+    }
+    if (g.tooLong != 0) {
+      faults.push_back(Fault{.text = IDS_PAGE_VALUE_TOO_LONG,
+                             .name = name,
+                             .length = static_cast<std::uint64_t>(g.tooLong),
+                             .max = kMaxValueBytes});
+      continue;
+    }
+    std::optional<ValueError> error;
+    switch (p) {
+      case kUf:
+      case kUr:
+      case kD: {
+        float unused = 0.0f;
+        error = feeder_export::ReadParameter(g.value, unused);
+        if (!error) {
+          g_options.fields[p] = g.value;
+        }
+        break;
+      }
+      case kFrames:
+        error = feeder_export::ReadCount(g.value, kMaxStartFrames, g_options.frames);
+        break;
+      case kPause:
+        if (!g.value.empty()) {
+          faults.push_back(
+              Fault{.text = IDS_PAGE_TAKES_NO_VALUE, .name = name, .value = Quote(g.value)});
+        }
+        g_options.pause = g.value.empty();
+        break;
+      case kDirection:
+        error = g_options.direction.Parse(g.value);
+        g_options.hasSchedule = !error;
+        break;
+      case kScale: {
+        std::uint64_t scale = 0;
+        if (g.value == "fit") {
+          JsSetScale(-1);
+        } else if (error = feeder_export::ReadCount(g.value, kMaxScale, scale); !error) {
+          JsSetScale(static_cast<int>(scale));
+        }
+        break;
+      }
+      case kLang:
+        // Any language: the program's own stands in for one it has no texts in.
+        if (!g.value.empty()) {
+          SetUserLanguages(std::vector<std::string>{g.value});
+        }
+        break;
+      default:
+        break;
+    }
+    if (error) {
+      faults.push_back(RuleFault(name, *error));
+    }
+  }
+  return faults;
+}
+
+void ShowNotice(const std::vector<Fault>& faults) {
+  if (faults.empty()) {
+    return;
+  }
+  std::string lines;
+  for (std::size_t i = 0; i < faults.size() && i < kMaxNoticeLines; ++i) {
+    // One line each: a line break in a value would split it.
+    for (const char c : Said(faults[i])) {
+      lines += c == '\n' || c == '\r' ? ' ' : c;
+    }
+    lines += '\n';
+  }
+  if (faults.size() > kMaxNoticeLines) {
+    lines += Said(Fault{.text = IDS_PAGE_MORE, .count = faults.size() - kMaxNoticeLines});
+  } else {
+    lines.pop_back();
+  }
+  JsNotice(UiLanguage().c_str(), LoadStringResource(IDS_PAGE_NOTICE), lines.c_str());
 }
 
 // The dialog: the application's main window while it runs.
@@ -113,24 +316,58 @@ void BeforePaint(std::uint64_t paint) {
   }
 }
 
-void Shown() {
+void Progress(std::uint64_t done) {
+  JsProgress(LoadStringResource(IDS_PAGE_PROGRESS), static_cast<double>(done),
+             static_cast<double>(g_options.frames));
+}
+
+void StartFramesDone() {
+  if (g_options.pause) {
+    Dialog().CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+  }
+  HoldWebWindow(false);
+  Progress(g_options.frames);
+  JsReport("frames", std::to_string(g_options.frames).c_str());
+}
+
+// One slice of the start-up frames, then the browser's turn; the dialog is held meanwhile, so
+// that neither its clock nor the user adds a frame.
+void RunStartFrames(void* /*unused*/) {
   CWnd& dialog = Dialog();
-  for (std::uint64_t frame = 2; frame <= g_options.frames; ++frame) {
+  const double until = emscripten_get_now() + kSliceMs;
+  while (g_framesRun < g_options.frames) {
     dialog.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
     PaintPendingWebWindow();
+    ++g_framesRun;
+    if (g_framesRun % 16 == 0 && emscripten_get_now() >= until) {
+      break;
+    }
   }
-  if (g_options.pause) {
-    dialog.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+  if (g_framesRun < g_options.frames) {
+    ShowWebWindowChanges();
+    Progress(g_framesRun);
+    emscripten_async_call(&RunStartFrames, nullptr, 0);
+    return;
   }
-  JsReport("frames", std::to_string(g_options.frames).c_str());
+  StartFramesDone();
+}
+
+void Shown() {
+  g_framesRun = 1;  // the first paint
+  if (g_options.frames > 1) {
+    HoldWebWindow(true);
+    Progress(1);
+    emscripten_async_call(&RunStartFrames, nullptr, 0);
+  } else {
+    StartFramesDone();
+  }
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    ReadArgument(argv[i]);
-  }
+int main() {
+  const std::vector<Fault> faults = ReadAddress();
+  ShowNotice(faults);
   SetWebHostHooks(WebHostHooks{&Initialised, &Shown, &BeforePaint});
   JsSetPageText("ended", LoadStringResource(IDS_PAGE_ENDED));
   CWinApp* app = AfxGetApp();

@@ -22,6 +22,9 @@ struct StringTable {
 inline constexpr UINT IDS_FAILED_TO_LAUNCH_HELP = 0xF000;
 // What the layer shows for it when no table has it.
 inline constexpr const char* kFailedToLaunchHelpText = "Failed to launch help.";
+// The button that closes a help viewer of the layer's own (the page's help panel).
+inline constexpr UINT IDS_CLOSE_HELP = 0xF001;
+inline constexpr const char* kCloseHelpText = "Close";
 
 // Makes the program's tables the ones texts come from, replacing any before; the first is the
 // program's own language, whose text stands in where another table lacks one.

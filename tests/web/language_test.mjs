@@ -1,10 +1,10 @@
 // Opens feeder.html in headless Chromium under several browser languages, and with the address
 // naming one (?lang=), and checks what a reader sees: under English (a browser whose first
 // language is English, or ?lang=en) no Cyrillic in the title, the captions, the names and
-// descriptions for assistive technology or the page's notice; under every other setting the
-// texts the program has always shown, byte for byte. F1 opens the help in the same language,
-// and no control's text overflows its box in the page's font (its scrollWidth and scrollHeight
-// stay within its box).
+// descriptions for assistive technology, the page's notices or its help panel's button; under
+// every other setting the texts the program has always shown, byte for byte. F1 shows the help
+// in the same language, the notice about the address is in it too, and no control's text
+// overflows its box in the page's font (its scrollWidth and scrollHeight stay within its box).
 //
 //   node tests/web/language_test.mjs PATH/feeder.html [SCREENSHOT_FOLDER]
 //
@@ -64,6 +64,8 @@ function Shown() {
     overflowing: controls.filter((e) => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight)
       .map((e) => `"${e.textContent}" needs ${e.scrollWidth} x ${e.scrollHeight}, has ${e.clientWidth} x ${e.clientHeight}`),
     liberation: document.fonts.check("11px 'Liberation Sans'"),
+    notice: { lang: document.getElementById("notice").lang,
+              lines: Array.from(document.querySelectorAll("#notice p, #notice li"), (e) => e.textContent) },
   };
 }
 
@@ -81,7 +83,8 @@ try {
     try {
       const page = await browser.newPage();
       await page.setViewport({ width: 700, height: 620, deviceScaleFactor: 1 });
-      await page.goto(`${pageUrl}?frames=200&pause${c.query ? `&${c.query}` : ""}`);
+      // With a value the page cannot use, for its notice.
+      await page.goto(`${pageUrl}?frames=200&pause&d=0,25${c.query ? `&${c.query}` : ""}`);
       await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined);
       const languages = await page.evaluate(() => navigator.languages.join(","));
       Check(languages.split(",")[0] === c.browser, `${what}: the browser's languages are ${languages}`);
@@ -89,10 +92,18 @@ try {
       if (shots) await page.screenshot({ path: join(shots, `page-${c.browser}${c.query ? `-${c.query}` : ""}.png`),
                                          clip: { x: 0, y: 0, width: 626, height: 556 } });
 
-      // F1 asks for the help in the page's language; Escape ends the program and the page says so.
-      await page.evaluate(() => { window.open = (address) => { window.helpAsked = address; return {}; }; });
+      // F1 shows the help in the page's language; Escape closes it, and Escape again ends the
+      // program and the page says so.
       await page.keyboard.press("F1");
-      const help = await page.evaluate(() => window.helpAsked || "");
+      await page.waitForFunction(() => {
+        const frame = document.querySelector(".feeder-help iframe");
+        return frame && frame.contentDocument && frame.contentDocument.title;
+      }, { timeout: 5000 }).catch(() => {});
+      const help = await page.evaluate(() => {
+        const frame = document.querySelector(".feeder-help iframe");
+        return frame ? `${frame.contentDocument.documentElement.lang}, "${document.querySelector(".feeder-help button").textContent}"` : "";
+      });
+      await page.keyboard.press("Escape");
       await page.keyboard.press("Escape");
       const ended = await page.evaluate(() => {
         const notice = document.getElementById("ended");
@@ -100,11 +111,16 @@ try {
       });
 
       Check(shown.lang === c.expected, `${what}: the document's language is ${shown.lang}`);
-      Check(help.endsWith(`/help/${c.expected}/index.html`), `${what}: F1 opens ${help}`);
+      const noticeSays = c.expected === "en" ? "d: '0,25' has text after the number"
+                                             : "d: в '0,25' после числа стоит лишний текст";
+      Check(shown.notice.lang === c.expected && shown.notice.lines.includes(noticeSays),
+            `${what}: the notice says ${JSON.stringify(shown.notice)}`);
+      Check(help.startsWith(`${c.expected}, `), `${what}: F1 shows the help in ${help}`);
       Check(shown.liberation && shown.overflowing.length === 0,
             `${what}: every text fits its box in 11 px Liberation Sans ${shown.overflowing.join("; ")}`);
       const texts = [shown.title, shown.dialogName, ...shown.captions, ...shown.fieldNames, shown.drawingName,
                      shown.drawingDescription, ended];
+      if (c.expected === "en") texts.push(...shown.notice.lines, help);
       if (c.expected === "en") {
         const cyrillic = texts.filter((t) => /[\u0400-\u052F]/.test(t || ""));
         Check(cyrillic.length === 0, `${what}: no Cyrillic in the page's texts ${cyrillic.join(" | ")}`);

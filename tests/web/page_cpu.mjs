@@ -3,6 +3,7 @@
 // the same for the paused page, for comparison. A measurement for docs/performance-web.md,
 // not a test.
 //   node tests/web/page_cpu.mjs PATH/feeder.html [SECONDS]
+// VIEWPORT=WIDTHxHEIGHTxRATIO sets the window (default 800x600x1; 390x844x3 is a phone's).
 import { readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -56,7 +57,8 @@ const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ||
                                          headless: true, userDataDir: join(scratch, "profile"), args });
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const [width, height, ratio] = (process.env.VIEWPORT || "800x600x1").split("x").map(Number);
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
   const root = browser.process().pid;
   for (const [what, query] of [["animating", "frames=1"], ["paused", "frames=1&pause"]]) {
     await page.goto(`${pathToFileURL(resolve(pagePath)).href}?${query}${process.env.EXTRA || ""}`);

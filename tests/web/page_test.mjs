@@ -1,13 +1,20 @@
-// Opens feeder.html in the system's headless Chromium and checks that the page shows, pixel for
-// pixel, the pictures feeder-export writes for the same parameters and frame counts.
+// Opens feeder.html, copied alone into an empty folder, in the system's headless Chromium and
+// checks that the page shows, pixel for pixel, the pictures feeder-export writes for the same
+// parameters and frame counts; that its dialog behaves as the desktop's; that it reads its
+// address as feeder-export reads its options and names what it cannot use; that F1 shows the
+// help it carries, with feeder-export's pictures; and that no input stops it.
 //
 //   node tests/web/page_test.mjs PATH/feeder.html PATH/feeder-export
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { join } from "node:path";
 import { LaunchChromium } from "./chromium.mjs";
+import {
+  Check, Control, Failures, IDC_APPLY, IDC_DIRECTION, IDC_EDIT_PHASE, IDC_EDIT_UF, IDC_EDIT_UR,
+  IDC_PAUSE, IDC_SHOW_U, IDC_SHOW_UB, IDC_SHOW_UF, IDC_SHOW_UR, IDC_SHOW_US, IDC_STEP, IDCANCEL,
+  Open as OpenPage, PageAlone, Paints, Sleep, WatchForAborts,
+} from "./page_support.mjs";
 import { DecodePng } from "./png.mjs";
 
 const [pagePath, exporterPath] = process.argv.slice(2);
@@ -15,20 +22,21 @@ if (!pagePath || !exporterPath) {
   console.error("usage: node page_test.mjs FEEDER_HTML FEEDER_EXPORT");
   process.exit(2);
 }
-const pageUrl = pathToFileURL(resolve(pagePath)).href;
 const scratch = mkdtempSync(join(tmpdir(), "feeder-web-test-"));
-let failures = 0;
-
-function Check(ok, what) {
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
-  if (!ok) ++failures;
-}
+const pageUrl = PageAlone(pagePath, scratch);
+const Open = (page, query, timeout) => OpenPage(page, pageUrl, query, timeout);
 
 // The exporter's picture after `frames` frames, as RGBA bytes.
 function Exported(frames, options = []) {
   const file = join(scratch, "expected.png");
   execFileSync(exporterPath, ["--frames", String(frames), ...options, "--png", file]);
   return DecodePng(readFileSync(file));
+}
+
+// The pictures of the help document: each a name and the exporter's options that draw it.
+function HelpPictures() {
+  const list = readFileSync(new URL("../../cmake/HelpPictures.cmake", import.meta.url), "utf8");
+  return [...list.matchAll(/"([^"|]+)\|([^"]+)"/g)].map((m) => ({ name: m[1], options: m[2].split(/\s+/) }));
 }
 
 // Where two RGBA images of the same size differ: the count and the first position.
@@ -63,20 +71,6 @@ async function ScreenPixels(page, width, height) {
   return DecodePng(Buffer.from(await page.screenshot({ clip: { x: 0, y: 0, width, height } })));
 }
 
-// The top left width x height pixels of an image.
-function Cropped(image, width, height) {
-  if (image.width < width || image.height < height) return image;
-  const rgba = Buffer.alloc(width * height * 4);
-  for (let y = 0; y < height; ++y) image.rgba.copy(rgba, y * width * 4, y * image.width * 4, (y * image.width + width) * 4);
-  return { width, height, rgba };
-}
-
-// Opens the page with the query and waits until its start-up frames are drawn.
-async function Open(page, query) {
-  await page.goto(`${pageUrl}?${query}`);
-  await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined);
-}
-
 // Every image pixel as a whole x whole block of device pixels.
 function Enlarged(image, whole) {
   const width = image.width * whole, height = image.height * whole;
@@ -91,15 +85,6 @@ function Enlarged(image, whole) {
 }
 
 // ---- the dialog, driven with DOM events as a user drives it
-
-const Control = (id) => `[data-id="${id}"]`;
-const IDOK = 1, IDCANCEL = 2, IDC_APPLY = 1000, IDC_SHOW_U = 1001, IDC_SHOW_UR = 1002,
-  IDC_SHOW_UF = 1003, IDC_SHOW_US = 1004, IDC_SHOW_UB = 1005, IDC_DIRECTION = 1019,
-  IDC_EDIT_UF = 1020, IDC_EDIT_UR = 1021, IDC_EDIT_PHASE = 1022, IDC_PAUSE = 1023, IDC_STEP = 1024;
-
-async function Paints(page) {
-  return Number(await page.evaluate(() => Module.feederWindow.paints));
-}
 
 // Clicks a control and waits for the paint that the next tick brings.
 async function ClickAndWaitForPaint(page, id) {
@@ -121,8 +106,6 @@ async function PictureMatches(page, frames, options, what) {
   const difference = Difference(await CanvasPixels(page), Exported(frames, options));
   Check(difference === "", `${what}: the picture of frame ${frames} ${difference}`);
 }
-
-const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 async function DialogChecks(page) {
   // Layout, captions, Tab order and names as the template and the accessible texts give them:
@@ -236,12 +219,6 @@ async function DialogChecks(page) {
                                              { timeout: 3000 }, paused + 22).then(() => true, () => false);
   Check(resumed, "clearing Pause lets the animation run again");
 
-  // A schedule the exporter would refuse is refused with its message; the page runs without it.
-  await Open(page, "direction=0-5&frames=3&pause");
-  const error = await page.evaluate(() => document.documentElement.dataset.error || "");
-  Check(error.includes("starts at frame 0") && await Paints(page) === 3,
-        `a bad direction schedule is reported and ignored (${error})`);
-
   // Closing: Exit, Escape and Enter (outside a push button) end the program; the page says so
   // and nothing moves any more.
   const closers = [
@@ -260,53 +237,228 @@ async function DialogChecks(page) {
     Check(ended && await Paints(page) === at, `${what} ends the program and the animation`);
   }
 
-  // F1: the help document beside the page, or the desktop program's message when there is none.
-  await Open(page, "frames=2&pause");
-  const helpFile = ["ru", "en"].map((l) => join(resolve(pagePath), "..", "..", "help", l, "index.html"))
-    .find((f) => { try { readFileSync(f); return true; } catch { return false; } });
-  if (helpFile) {
-    const opened = new Promise((done) => browser.once("targetcreated", (t) => done(t.url())));
-    await page.keyboard.press("F1");
-    const url = await Promise.race([opened, Sleep(3000).then(() => "")]);
-    const helpUrls = ["ru", "en"].map((l) => pathToFileURL(join(resolve(pagePath), "..", "..", "help", l, "index.html")).href);
-    Check(helpUrls.includes(url), `F1 opens the help document beside the page (${url})`);
+}
 
-    // Held down (one press, then the keyboard's repeats), pressed again at once, and with a
-    // modifier: one help window, as on the desktop.
-    await Open(page, "frames=2&pause");
-    await page.evaluate(() => {
-      window.helpWindows = 0;
-      window.open = () => { ++window.helpWindows; return {}; };
-    });
-    for (const modifier of ["Shift", "Control", "Alt", "Meta"]) {
-      await page.keyboard.down(modifier);
-      await page.keyboard.press("F1");
-      await page.keyboard.up(modifier);
-    }
-    const withModifiers = await page.evaluate(() => window.helpWindows);
-    for (let i = 0; i < 11; ++i) await page.keyboard.down("F1");  // the 10 after the first repeat
-    await page.keyboard.up("F1");
-    await page.keyboard.press("F1");
-    const held = await page.evaluate(() => window.helpWindows);
-    Check(withModifiers === 0 && held === 1,
-          `F1 with a modifier asks for nothing (${withModifiers}), held and pressed again for one help window (${held})`);
-  } else {
-    const message = new Promise((done) => page.once("dialog", async (d) => { done(d.message()); await d.accept(); }));
-    await page.keyboard.press("F1");
-    const text = await Promise.race([message, Sleep(3000).then(() => "")]);
-    Check(text.includes("Failed to launch help."), "F1 without a help document says help could not be started");
+// ---- the address, read as feeder-export reads its options
+
+// The notice's lines, or null when the page shows none; a notice must be an alert that shows
+// beside the dialog, not over it.
+async function Notice(page) {
+  return page.evaluate(() => {
+    const notice = document.getElementById("notice");
+    if (!notice) return null;
+    const box = notice.getBoundingClientRect(), dialog = document.querySelector(".feeder-window").getBoundingClientRect();
+    const beside = box.left >= dialog.right - 0.5 || box.top >= dialog.bottom - 0.5;
+    return { alert: notice.getAttribute("role") === "alert", shown: box.width > 0 && box.height > 0, beside,
+             lines: Array.from(notice.querySelectorAll("li"), (li) => li.textContent) };
+  });
+}
+
+async function AddressChecks(page) {
+  // A query, the lines its notice must hold (none: no notice at all), and the exporter's
+  // options for the picture the page must show then, after `frames` frames.
+  const long = "1".repeat(5000);
+  const unknown = Array.from({ length: 12 }, (_, i) => `x${i}=1`).join("&");
+  const cases = [
+    { query: "d=0,25&frames=60&pause", lines: ["d: '0,25' has text after the number"], frames: 60, options: [] },
+    { query: "uf=abc&frames=60&pause", lines: ["uf: 'abc' is not a number"], frames: 60, options: [] },
+    { query: "uf=%207e1abc&ur=-&d=.3x&frames=60&pause", frames: 60, options: [],
+      lines: ["uf: ' 7e1abc' has text after the number", "ur: '-' is not a number", "d: '.3x' has text after the number"] },
+    { query: "uf=%2042&ur=1e2&d=.3&frames=300&pause", lines: [], frames: 300, options: ["--uf", "42", "--ur", "100", "--d", "0.3"] },
+    { query: "frames=-1&pause", lines: ["frames: '-1' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    { query: "frames=0&pause", lines: ["frames: '0' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    { query: "frames=100001&pause", lines: ["frames: '100001' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    { query: "frames=1e3&pause&frames=%2B5", lines: ["frames: '+5' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    // Repeated names take the last.
+    { query: "direction=100-600&direction=5-1&frames=700&pause", lines: ["direction: '5-1' ends before it starts"], frames: 700, options: [] },
+    { query: "direction=5-1&direction=100-600&frames=700&pause", lines: [], frames: 700, options: ["--direction", "100-600"] },
+    { query: "direction=0-5&frames=3&pause", lines: ["direction: '0-5' starts at frame 0; frames count from 1"], frames: 3, options: [] },
+    { query: "direction=1,,2&frames=3&pause", lines: ["direction: empty range in '1,,2'"], frames: 3, options: [] },
+    { query: "d=0.25&d=x&frames=60&pause", lines: ["d: 'x' is not a number"], frames: 60, options: [] },
+    { query: "d=x&d=0.25&frames=60&pause", lines: [], frames: 60, options: ["--d", "0.25"] },
+    { query: "uf=&ur&frames=60&pause", lines: ["uf: '' is not a number", "ur: '' is not a number"], frames: 60, options: [] },
+    { query: "frames=60&pause=1", lines: ["pause: '1' given, but it takes no value"], frames: 0, options: [] },
+    { query: "scale=0&scale=2.5&frames=2&pause", lines: ["scale: '2.5' is not a whole number from 1 to 10 or 'fit'"], frames: 2, options: [] },
+    { query: "foo=1&Uf=3&frames=2&pause", frames: 2, options: [],
+      lines: ["'foo' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)",
+              "'Uf' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)"] },
+    { query: `d=${long}&frames=60&pause`, lines: ["d: a value of 5000 bytes, longer than the 4096 the page reads"], frames: 60, options: [] },
+    { query: `${unknown}&frames=2&pause`, frames: 2, options: [],
+      lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)`), "and 2 more"] },
+  ];
+  for (const c of cases) {
+    await Open(page, c.query);
+    const notice = await Notice(page);
+    const lines = notice ? notice.lines : [];
+    const named = lines.join("|") === c.lines.join("|") && (!notice || (notice.alert && notice.shown && notice.beside));
+    // A page left running (Pause clear) has moved on from the picture of its start-up frames.
+    const shown = c.frames === 0 ? await page.evaluate((p) => !document.querySelector(p).checked, Control(IDC_PAUSE))
+                                 : Difference(await CanvasPixels(page), Exported(c.frames, c.options)) === "";
+    Check(named && shown && (c.frames === 0 || await Paints(page) === c.frames),
+          `${c.query.slice(0, 70)}: ${c.lines.length ? "named, left at its default" : "no notice"}` +
+          (named ? "" : ` (notice: ${JSON.stringify(notice)})`) + (shown ? "" : " (not the exporter's picture)"));
   }
+
+  // frames=N is run a slice at a time between the browser's tasks: nothing keeps the page busy
+  // for 100 ms; meanwhile the dialog takes no input (a click on Pause adds no frame and changes
+  // nothing) and the progress shows; then the picture is the exporter's.
+  await page.evaluateOnNewDocument(() => {
+    window.busiest = 0;
+    window.progressSeen = false;
+    let last = 0;
+    setInterval(() => {
+      const now = performance.now();
+      // From the page's first frame on: before it, the browser is still loading the page.
+      if (last > 0 && window.Module && Module.feederWindow) window.busiest = Math.max(window.busiest, now - last);
+      const progress = document.getElementById("progress");
+      if (progress && !progress.hidden) window.progressSeen = true;
+      last = now;
+    }, 5);
+  });
+  await page.goto(`${pageUrl}?frames=100000&pause`);
+  await page.waitForFunction(() => window.progressSeen, { timeout: 10000 });
+  await page.click(Control(IDC_PAUSE)).catch(() => {});
+  await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined, { timeout: 120000 });
+  const run = await page.evaluate(() => ({ busiest: Math.round(window.busiest), progress: window.progressSeen,
+                                          hidden: document.getElementById("progress").hidden }));
+  Check(run.busiest < 100 && run.progress && run.hidden && await Paints(page) === 100000,
+        `frames=100000 runs with its progress shown, the page never busy for 100 ms (at most ${run.busiest} ms)`);
+  await PictureMatches(page, 100000, [], "frames=100000&pause");
+}
+
+// ---- inputs that must not stop the program
+
+async function RobustnessChecks(page, aborts) {
+  // A field holds at most 32767 characters: a 3 MB paste (typed in as one insertion, as a paste
+  // arrives) is cut there, and a field a script filled with 8 MB is read at the limit by Apply.
+  await Open(page, "frames=2&pause");
+  await page.click(Control(IDC_EDIT_UR), { clickCount: 3 });
+  await page.keyboard.sendCharacter("0".repeat(3_000_000));
+  const pasted = await page.evaluate((c) => document.querySelector(c).value.length, Control(IDC_EDIT_UR));
+  await page.evaluate((c) => { document.querySelector(c).value = "7".repeat(8_000_000); }, Control(IDC_EDIT_UF));
+  await page.click(Control(IDC_APPLY));
+  for (let i = 0; i < 3; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
+  await page.click(Control(IDC_PAUSE));
+  const running = await page.waitForFunction(() => Module.feederWindow.paints > 20, { timeout: 5000 }).then(() => true, () => false);
+  Check(pasted === 32767 && running, `a 3 MB paste is cut at ${pasted} characters, and an 8 MB field applied leaves the page running`);
+
+  // An address of a direction list of 160,000 items (1 MB) is named and left out; so are
+  // 200,000 names of nothing (2 MB, about what a browser's address holds), and the page runs.
+  const items = Array.from({ length: 160000 }, (_, i) => String(i + 1)).join(",");
+  await Open(page, `direction=${items}&frames=50&pause`);
+  const notice = await Notice(page);
+  Check(notice && notice.lines.join() === `direction: a value of ${items.length} bytes, longer than the 4096 the page reads` &&
+        Difference(await CanvasPixels(page), Exported(50)) === "",
+        `a direction list of 160,000 items (${items.length} bytes) is named and left out`);
+  await Open(page, "a&".repeat(200000) + "frames=3&pause", 60000);
+  const many = await Notice(page);
+  Check(many && many.lines.length === 11 && many.lines[10] === "and 199990 more" && await Paints(page) === 3,
+        "200,000 unknown names: ten named, the rest counted, and the page runs");
+  Check(aborts.length === 0, `nothing stopped the program ${aborts.slice(0, 3).join(" | ")}`);
+}
+
+// ---- F1: the help the page carries
+
+async function HelpChecks(page) {
+  await Open(page, "frames=2&pause");
+  await page.focus(Control(IDC_EDIT_UR));
+  await page.keyboard.press("F1");
+  await page.waitForFunction(() => {
+    const frame = document.querySelector(".feeder-help iframe");
+    return frame && frame.contentDocument && frame.contentDocument.images.length > 0 &&
+           Array.from(frame.contentDocument.images).every((i) => i.complete && i.naturalWidth > 0);
+  }, { timeout: 5000 }).catch(() => {});
+  const help = await page.evaluate(() => {
+    const panel = document.querySelector(".feeder-help");
+    const frame = panel && panel.querySelector("iframe");
+    const document_ = frame && frame.contentDocument;
+    return panel && { open: panel.open, language: document_.documentElement.lang, title: document_.title,
+                      name: panel.getAttribute("aria-label"), images: document_.images.length };
+  });
+  Check(help && help.open && help.images > 0 && help.name === help.title,
+        `F1 shows the help in a panel, from the page alone (${JSON.stringify(help)})`);
+
+  // Its pictures are the ones feeder-export draws for the help.
+  const shown = await page.evaluate(() => {
+    const document_ = document.querySelector(".feeder-help iframe").contentDocument;
+    return Array.from(document_.images, (image) => {
+      const canvas = document_.createElement("canvas");
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let text = "";
+      for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      const named = Object.entries(Module.helpDocument.pictures).find(([, data]) => data === image.src);
+      return { width: canvas.width, height: canvas.height, rgba: btoa(text), name: named ? named[0] : image.src.slice(0, 40) };
+    });
+  });
+  const pictures = HelpPictures();
+  const different = [];
+  for (let i = 0; i < shown.length; ++i) {
+    const picture = pictures.find((p) => `${p.name}.png` === shown[i].name);
+    if (!picture) {
+      different.push(`${shown[i].name} is none of the help's pictures`);
+      continue;
+    }
+    const file = join(scratch, "help.png");
+    execFileSync(exporterPath, [...picture.options, "--png", file]);
+    const difference = Difference({ ...shown[i], rgba: Buffer.from(shown[i].rgba, "base64") }, DecodePng(readFileSync(file)));
+    if (difference !== "") different.push(`${picture.name}: ${difference}`);
+  }
+  Check(new Set(shown.map((p) => p.name)).size === pictures.length && different.length === 0,
+        `the help's ${shown.length} pictures are feeder-export's ${different.join("; ")}`);
+
+  // Its link to the other language stays in the panel.
+  await page.evaluate(() => document.querySelector(".feeder-help iframe").contentDocument.querySelector("a[hreflang]").click());
+  await page.waitForFunction((before) => document.querySelector(".feeder-help iframe").contentDocument.documentElement.lang !== before,
+                             { timeout: 3000 }, help.language).catch(() => {});
+  const other = await page.evaluate(() => document.querySelector(".feeder-help iframe").contentDocument.documentElement.lang);
+  Check(other !== help.language && ["ru", "en"].includes(other), `the help's language link shows the ${other} page in the panel`);
+
+  // Escape closes it; the program runs on and the focus is back on the field.
+  const before = await Paints(page);
+  await page.keyboard.press("Escape");
+  const after = await page.evaluate(() => ({ open: document.querySelector(".feeder-help").open,
+                                            focus: Number(document.activeElement.dataset.id),
+                                            ended: document.documentElement.dataset.ended === "1" }));
+  await page.click(Control(IDC_STEP));
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: 3000 }, before).catch(() => {});
+  Check(!after.open && after.focus === IDC_EDIT_UR && !after.ended && await Paints(page) > before,
+        `Escape closes the help, the focus returns to the field and the program runs on (${JSON.stringify(after)})`);
+
+  // Again at once; with a modifier nothing; held down, one panel, and Escape there too.
+  await page.keyboard.press("F1");
+  const again = await page.evaluate(() => document.querySelector(".feeder-help").open);
+  await page.keyboard.press("Escape");
+  await page.focus(Control(IDC_SHOW_U));
+  for (const modifier of ["Shift", "Control", "Alt", "Meta"]) {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press("F1");
+    await page.keyboard.up(modifier);
+  }
+  const withModifier = await page.evaluate(() => document.querySelector(".feeder-help").open);
+  for (let i = 0; i < 11; ++i) await page.keyboard.down("F1");
+  await page.keyboard.up("F1");
+  const panels = await page.evaluate(() => document.querySelectorAll(".feeder-help").length);
+  await page.keyboard.press("Escape");
+  const closed = await page.evaluate(() => !document.querySelector(".feeder-help").open &&
+                                           document.documentElement.dataset.ended !== "1");
+  Check(again && !withModifier && panels === 1 && closed,
+        "F1 again opens it at once, with a modifier not at all, held down once; Escape closes it each time");
 }
 
 const browser = await LaunchChromium(scratch);
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const aborts = WatchForAborts(page);
   // The page is one file: it asks for nothing but itself (and what it makes in memory).
   const fetched = new Set();
   page.on("request", (request) => {
     const url = request.url();
-    if (!url.startsWith("data:") && !url.startsWith("blob:")) fetched.add(url.replace(/[?#].*$/, ""));
+    if (!/^(data|blob|about):/.test(url)) fetched.add(url.replace(/[?#].*$/, ""));
   });
 
   // Parameter sets: the page's query and the exporter's options for the same picture.
@@ -317,9 +469,6 @@ try {
     { frames: 900, query: "direction=100-600", options: ["--direction", "100-600"] },
     { frames: 2500, query: "uf=50.5&ur=130&d=0.4&direction=1-10,300-",
       options: ["--uf", "50.5", "--ur", "130", "--d", "0.4", "--direction", "1-10,300-"] },
-    // Read as Apply reads a field: up to the first character that does not fit; a field
-    // without a number keeps its value.
-    { frames: 300, query: "uf=%207e1abc&ur=-&d=.3x", options: ["--uf", "70", "--d", "0.3"] },
     { frames: 5000, query: "uf=0&ur=200&d=0.05&direction=2000-", options: ["--uf", "0", "--ur", "200", "--d", "0.05", "--direction", "2000-"] },
   ];
   for (const c of cases) {
@@ -329,26 +478,27 @@ try {
     Check(difference === "", `frames=${c.frames} ${c.query || "(defaults)"} ${difference}`);
   }
 
-  // What reaches the screen: the same pixels at device scale 1, whole blocks of them at 2 and 3,
-  // and at 1.5 a scale of 1 again, never a smoothed picture in between.
+  // What reaches the screen: the same pixels at device pixel ratio 1, whole blocks of them at 2
+  // and 3, and at ?scale=2 blocks of 2 x 2 at ratio 1 and of 4 x 4 at ratio 2.
   const expected = Exported(120, ["--direction", "30-"]);
-  for (const scale of [1, 2, 1.5, 3]) {
-    await page.setViewport({ width: 800, height: 600, deviceScaleFactor: scale });
-    await Open(page, "direction=30-&frames=120&pause");
-    // At a fractional scale the drawing covers 600 x 400 device pixels, the clip a few more.
-    const whole = Math.max(1, Math.floor(scale));
-    const screen = await ScreenPixels(page, 600 * whole / scale, 400 * whole / scale);
-    const difference = Difference(Cropped(screen, 600 * whole, 400 * whole), Enlarged(expected, whole));
-    Check(difference === "", `screen at device scale ${scale} ${difference}`);
+  for (const [ratio, scale] of [[1, 1], [2, 1], [3, 1], [1, 2], [2, 2]]) {
+    await page.setViewport({ width: 1400, height: 1200, deviceScaleFactor: ratio });
+    await Open(page, `direction=30-&frames=120&pause${scale > 1 ? `&scale=${scale}` : ""}`);
+    const screen = await ScreenPixels(page, 600 * scale, 400 * scale);
+    const difference = Difference(screen, Enlarged(expected, ratio * scale));
+    Check(difference === "", `screen at device pixel ratio ${ratio}${scale > 1 ? `, ?scale=${scale}` : ""} ${difference}`);
   }
 
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
   await DialogChecks(page);
+  await AddressChecks(page);
+  await RobustnessChecks(page, aborts);
+  await HelpChecks(page);
   const others = [...fetched].filter((url) => url !== pageUrl);
   Check(fetched.has(pageUrl) && others.length === 0, `the page asks for nothing but itself ${others.join(" ")}`);
 } finally {
   await browser.close();
   rmSync(scratch, { recursive: true, force: true });
 }
-console.log(failures === 0 ? "page test: all checks passed" : `page test: ${failures} check(s) failed`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(Failures() === 0 ? "page test: all checks passed" : `page test: ${Failures()} check(s) failed`);
+process.exit(Failures() === 0 ? 0 : 1);

@@ -1,21 +1,20 @@
 // The application's services in the browser (platform_services.h): no executable file, no
-// icons of its own (the page has its own), the browser's language list, help as a page opened
-// beside this one.
+// icons of its own (the page has its own), the browser's language list, and help as the
+// document the page carries (Module.helpDocument), shown in a panel over the page.
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/window/platform_services.h"
+#include "platform/window/string_table.h"
 #include "platform/window/ui_language.h"
 #include "platform/window/winapp.h"
 
-#ifndef FEEDER_WEB_HELP_FILE
-#define FEEDER_WEB_HELP_FILE ""
-#endif
-
 // In window_host.js.
-extern "C" int JsOpenPage(const char* address);
+extern "C" int JsHasHelp();
+extern "C" int JsShowHelp(const char* language, const char* closeText);
 extern "C" int JsUserLanguages(char* buffer, int size);
 extern "C" void JsMessageBox(const char* title, const char* text);
 
@@ -24,9 +23,8 @@ std::string DefaultAppName() {
 }
 
 std::string DefaultHelpFilePath() {
-  // The help document's address relative to the page ("{language}" for the program's
-  // language); empty when the page was built without one.
-  return FEEDER_WEB_HELP_FILE;
+  // A name for the document the page carries; nothing is read from it.
+  return "feeder.HLP";
 }
 
 std::vector<std::string> UserLanguages() {
@@ -47,17 +45,20 @@ bool HasIconResource(UINT /*resourceId*/) {
 }
 
 std::string HelpDocument(const std::string& helpFile) {
-  std::string document = helpFile;
-  if (const std::size_t at = document.find("{language}"); at != std::string::npos) {
-    document.replace(at, std::string_view("{language}").size(), UiLanguage());
-  }
-  return document;
+  return JsHasHelp() != 0 ? helpFile : std::string();
 }
 
-bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {
-  return !helpFile.empty() && JsOpenPage(helpFile.c_str()) != 0;
+bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
+  // In the program's language, as the dialog; the panel's button says so too.
+  const char* close = LoadStringResource(IDS_CLOSE_HELP);
+  return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
   JsMessageBox(title.c_str(), text.c_str());
+}
+
+// The help panel has closed (window_host.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void FeederWebHelpClosed() {
+  HelpViewerClosed();
 }

@@ -17,3 +17,10 @@ void SetWebHostHooks(const WebHostHooks& hooks);
 
 // Runs the paint the current window waits for, if any, as the back end does after each event.
 void PaintPendingWebWindow();
+
+// For a host that runs frames of its own, a few at a time between the browser's tasks: while
+// the current window is held, its controls take no input, its timers deliver nothing, and what
+// its paints change reaches the canvas only at ShowWebWindowChanges or the release (the focus
+// goes back where it was then).
+void HoldWebWindow(bool held);
+void ShowWebWindowChanges();

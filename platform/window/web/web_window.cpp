@@ -37,6 +37,7 @@ void JsStopTimer(int handle);
 void JsPutPixels(const void* pixels, int width, int height, int left, int top, int right,
                  int bottom);
 void JsPainted(int paints);
+void JsHoldWindow(int held);
 }
 
 namespace {
@@ -96,6 +97,20 @@ class WebWindow final : public WindowBackend {
   void RequestPaint(const RECT& /*rect*/) override {}
   void Present(std::span<const RECT> rects) override;
 
+  void Hold(bool held) {
+    if (held == held_) {
+      return;
+    }
+    held_ = held;
+    if (!held) {
+      ShowChanges();
+    }
+    JsHoldWindow(held ? 1 : 0);
+  }
+  bool held() const { return held_; }
+  // Brings the canvas up to date with the blocks paints changed while held.
+  void ShowChanges();
+
   void ShowModal(int focus) override {
     if (g_hooks.initialised != nullptr) {
       g_hooks.initialised();
@@ -144,28 +159,60 @@ class WebWindow final : public WindowBackend {
   std::int32_t blockColumns_;
   std::vector<std::uint8_t> changedBlocks_;
   std::uint64_t paints_ = 0;
+  bool held_ = false;
+
+  void ConvertToCanvas(const RECT& r);
+  // One canvas update per run of changed blocks in a row of blocks.
+  void PutChangedBlocks();
 };
 
-void WebWindow::Present(std::span<const RECT> rects) {
+void WebWindow::ConvertToCanvas(const RECT& r) {
   const std::uint32_t* const source = std::as_const(window_.backBuffer()).data();
   const auto width = static_cast<std::size_t>(width_);
-  for (const RECT& r : rects) {
-    for (std::int32_t y = r.top; y < r.bottom; ++y) {
-      const std::size_t row = static_cast<std::size_t>(y) * width;
-      for (std::int32_t x = r.left; x < r.right; ++x) {
-        rgba_[row + static_cast<std::size_t>(x)] =
-            CanvasPixel(source[row + static_cast<std::size_t>(x)]);
-      }
+  for (std::int32_t y = r.top; y < r.bottom; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width;
+    for (std::int32_t x = r.left; x < r.right; ++x) {
+      rgba_[row + static_cast<std::size_t>(x)] =
+          CanvasPixel(source[row + static_cast<std::size_t>(x)]);
     }
+  }
+}
+
+void WebWindow::Present(std::span<const RECT> rects) {
+  for (const RECT& r : rects) {
     for (std::int32_t by = r.top / kBlockHeight; by <= (r.bottom - 1) / kBlockHeight; ++by) {
       for (std::int32_t bx = r.left / kBlockWidth; bx <= (r.right - 1) / kBlockWidth; ++bx) {
         changedBlocks_[static_cast<std::size_t>(by * blockColumns_ + bx)] = 1;
       }
     }
   }
-  // One canvas update per run of changed blocks in a row of blocks: the browser's cost grows
-  // with the area it is handed, and one box around every change would cover most of the
-  // drawing each frame.
+  JsPainted(static_cast<int>(paints_));
+  if (held_) {
+    return;  // converted and shown with the next ShowChanges
+  }
+  for (const RECT& r : rects) {
+    ConvertToCanvas(r);
+  }
+  PutChangedBlocks();
+}
+
+void WebWindow::ShowChanges() {
+  const std::int32_t blockRows = (height_ + kBlockHeight - 1) / kBlockHeight;
+  for (std::int32_t by = 0; by < blockRows; ++by) {
+    for (std::int32_t bx = 0; bx < blockColumns_; ++bx) {
+      if (changedBlocks_[static_cast<std::size_t>(by * blockColumns_ + bx)] != 0) {
+        ConvertToCanvas(RECT{bx * kBlockWidth, by * kBlockHeight,
+                             std::min((bx + 1) * kBlockWidth, width_),
+                             std::min((by + 1) * kBlockHeight, height_)});
+      }
+    }
+  }
+  PutChangedBlocks();
+}
+
+void WebWindow::PutChangedBlocks() {
+  // The browser's cost grows with the area it is handed, and one box around every change
+  // would cover most of the drawing each frame.
   const std::int32_t blockRows = (height_ + kBlockHeight - 1) / kBlockHeight;
   for (std::int32_t by = 0; by < blockRows; ++by) {
     std::uint8_t* const row = changedBlocks_.data() + by * blockColumns_;
@@ -182,7 +229,6 @@ void WebWindow::Present(std::span<const RECT> rects) {
                   std::min(bx * kBlockWidth, width_), std::min((by + 1) * kBlockHeight, height_));
     }
   }
-  JsPainted(static_cast<int>(paints_));
 }
 
 }  // namespace
@@ -201,25 +247,40 @@ void PaintPendingWebWindow() {
   }
 }
 
+void HoldWebWindow(bool held) {
+  if (WebWindow* window = WebWindow::current()) {
+    window->Hold(held);
+  }
+}
+
+void ShowWebWindowChanges() {
+  if (WebWindow* window = WebWindow::current()) {
+    window->ShowChanges();
+  }
+}
+
 // The page's script calls these for the current window's events; each is followed by the paint
 // it asked for.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void FeederWebCommand(int index) {
-  if (WebWindow* window = WebWindow::current()) {
+  if (WebWindow* window = WebWindow::current(); window != nullptr && !window->held()) {
     window->window().OnClick(index);
     PaintPendingWebWindow();
   }
 }
 
 // key: 1 Tab, 2 Enter, 3 Escape, 4 F1; modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta. Returns 1
-// when the dialog has handled the key.
+// when the dialog has handled the key (or a held window swallowed it).
 EMSCRIPTEN_KEEPALIVE int FeederWebKey(int key, int modifiers, int repeat, int focus) {
   static constexpr DialogKey kKeys[] = {DialogKey::Tab, DialogKey::Enter, DialogKey::Escape,
                                         DialogKey::F1};
   WebWindow* window = WebWindow::current();
   if (window == nullptr || key < 1 || key > 4) {
     return 0;
+  }
+  if (window->held()) {
+    return 1;  // swallowed: a held window takes no input
   }
   const KeyPress press{kKeys[key - 1],
                        (modifiers & 1) != 0,
@@ -234,7 +295,8 @@ EMSCRIPTEN_KEEPALIVE int FeederWebKey(int key, int modifiers, int repeat, int fo
 }
 
 EMSCRIPTEN_KEEPALIVE void FeederWebTimer(int handle) {
-  if (WebWindow* window = WebWindow::current()) {
+  // A held window's timers expire into nothing, as a busy desktop program's would.
+  if (WebWindow* window = WebWindow::current(); window != nullptr && !window->held()) {
     window->window().OnNativeTimer(handle);
     PaintPendingWebWindow();
   }

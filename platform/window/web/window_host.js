@@ -2,19 +2,26 @@
 // elements of a window and its controls, forwards their events to the program and puts the
 // program's pixels on the canvas. Every rule of the dialog is the program's own code.
 mergeInto(LibraryManager.library, {
+  // The window's geometry goes to the page's style sheet as custom properties (--client-width,
+  // --client-height; each control's --x, --y, --w, --h; the painted area's --area-*), in
+  // pixels of the client area, so that the page lays the window out at any size: the canvas
+  // inside .feeder-client, the controls after it in template order, each marked data-control
+  // with its index.
   JsCreateWindow: function (caption, language, width, height) {
     var root = document.createElement("div");
     root.className = "feeder-window";
     root.setAttribute("role", "dialog");
     root.setAttribute("aria-label", UTF8ToString(caption));
-    root.style.cssText = "position:relative;overflow:hidden;visibility:hidden;width:" + width +
-                         "px;height:" + height + "px";
+    root.style.visibility = "hidden";
+    root.style.setProperty("--client-width", width);
+    root.style.setProperty("--client-height", height);
+    var client = document.createElement("div");
+    client.className = "feeder-client";
     var canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
-    canvas.style.cssText = "position:absolute;left:0;top:0;image-rendering:pixelated;width:" +
-                           width + "px;height:" + height + "px";
-    root.appendChild(canvas);
+    client.appendChild(canvas);
+    root.appendChild(client);
     (document.getElementById("feeder") || document.body).appendChild(root);
     document.title = UTF8ToString(caption);
     document.documentElement.lang = UTF8ToString(language);
@@ -60,16 +67,17 @@ mergeInto(LibraryManager.library, {
       element.value = text;
       element.spellcheck = false;
       element.autocomplete = "off";
-      if (!border) element.style.border = "none";
+      if (!border) element.classList.add("feeder-borderless");
     } else {
       element = document.createElement("div");
       element.textContent = text;
     }
     element.className = "feeder-control feeder-" + ["button", "checkbox", "edit", "text"][kind];
-    element.style.left = x + "px";
-    element.style.top = y + "px";
-    element.style.width = width + "px";
-    element.style.height = height + "px";
+    element.dataset.control = String(index);
+    element.style.setProperty("--x", x);
+    element.style.setProperty("--y", y);
+    element.style.setProperty("--w", width);
+    element.style.setProperty("--h", height);
     if (focusable) {
       focusable.dataset.id = String(id);
       focusable.dataset.index = String(index);
@@ -90,6 +98,8 @@ mergeInto(LibraryManager.library, {
   },
 
   JsShowWindow: function (focus) {
+    // The page lays the window out before it shows.
+    if (typeof Module.onWindowShown === "function") Module.onWindowShown(Module.feederWindow);
     Module.feederWindow.root.style.visibility = "visible";
     if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus();
   },
@@ -157,16 +167,15 @@ mergeInto(LibraryManager.library, {
       window_.area = document.createElement("div");
       window_.area.className = "feeder-painted-area";
       window_.area.setAttribute("role", "img");
-      window_.area.style.cssText = "position:absolute;pointer-events:none";
-      window_.root.insertBefore(window_.area, window_.canvas.nextSibling);
+      window_.canvas.parentNode.appendChild(window_.area);
     }
-    var area = window_.area;
-    area.style.left = x + "px";
-    area.style.top = y + "px";
-    area.style.width = width + "px";
-    area.style.height = height + "px";
-    area.setAttribute("aria-label", UTF8ToString(name));
-    area.setAttribute("aria-description", UTF8ToString(description));
+    var style = window_.root.style;
+    style.setProperty("--area-x", x);
+    style.setProperty("--area-y", y);
+    style.setProperty("--area-width", width);
+    style.setProperty("--area-height", height);
+    window_.area.setAttribute("aria-label", UTF8ToString(name));
+    window_.area.setAttribute("aria-description", UTF8ToString(description));
   },
 
   JsStartTimer: function (ms) {
@@ -188,19 +197,114 @@ mergeInto(LibraryManager.library, {
     window_.context.putImageData(window_.image, 0, 0, left, top, right - left, bottom - top);
   },
 
+  // A held window takes no input: it is inert, and the focus comes back when it is released.
+  JsHoldWindow: function (held) {
+    var window_ = Module.feederWindow;
+    if (held) {
+      window_.focusBeforeHold = window_.root.contains(document.activeElement) ? document.activeElement : null;
+      window_.root.inert = true;
+      window_.root.setAttribute("aria-busy", "true");
+    } else {
+      window_.root.inert = false;
+      window_.root.removeAttribute("aria-busy");
+      if (window_.focusBeforeHold) window_.focusBeforeHold.focus();
+      window_.focusBeforeHold = null;
+    }
+  },
+
   // A script variable, not an attribute of the document: one changed 40 times a second costs
   // the browser style work.
   JsPainted: function (paints) {
     Module.feederWindow.paints = paints;
   },
 
-  // Opens a page beside this one.
-  JsOpenPage: function (address) {
-    try {
-      return window.open(new URL(UTF8ToString(address), location.href).href, "_blank") ? 1 : 0;
-    } catch (error) {
-      return 0;
-    }
+  JsHasHelp: function () {
+    return Module.helpDocument && Object.keys(Module.helpDocument.pages).length > 0 ? 1 : 0;
+  },
+
+  // Shows the help document the page carries (Module.helpDocument: its pages by language, its
+  // pictures by name) in a modal panel over the page, in language where the document has it.
+  // Escape or the close button (closeText, in the program's language) closes it, the focus goes
+  // back where it was and the program is told; the dialog runs on underneath.
+  JsShowHelp__deps: ["$helpPanel"],
+  JsShowHelp: function (language, closeText) {
+    var help = Module.helpDocument;
+    if (!help) return 0;
+    var panel = helpPanel();
+    if (panel.dialog.open) return 1;
+    var wanted = UTF8ToString(language);
+    panel.returnFocus = document.activeElement;
+    panel.closeButton.textContent = UTF8ToString(closeText);
+    panel.closeButton.lang = wanted;
+    panel.show(help.pages[wanted] ? wanted : Object.keys(help.pages)[0]);
+    panel.dialog.showModal();
+    return 1;
+  },
+
+  $helpPanel: function () {
+    if (Module.feederHelp) return Module.feederHelp;
+    var help = Module.helpDocument;
+    var dialog = document.createElement("dialog");
+    dialog.className = "feeder-help";
+    var bar = document.createElement("div");
+    bar.className = "feeder-help-bar";
+    var close = document.createElement("button");
+    close.type = "button";
+    bar.appendChild(close);
+    var frame = document.createElement("iframe");
+    dialog.appendChild(bar);
+    dialog.appendChild(frame);
+    document.body.appendChild(dialog);
+    var panel = Module.feederHelp = {dialog: dialog, frame: frame, closeButton: close, returnFocus: null};
+
+    panel.close = function () {
+      if (!dialog.open) return;
+      dialog.close();
+      var back = panel.returnFocus;
+      panel.returnFocus = null;
+      if (back && back.isConnected && !back.disabled) back.focus();
+      Module._FeederWebHelpClosed();
+    };
+    // A page of the document, its pictures put in from the page's own data. Its links stay in
+    // the panel: to a section, or to the other language.
+    panel.show = function (language) {
+      var page = help.pages[language].replace(/src="\.\.\/img\/([^"]+)"/g, function (all, name) {
+        return help.pictures[name] ? 'src="' + help.pictures[name] + '"' : all;
+      });
+      frame.onload = function () {
+        var document_ = frame.contentDocument;
+        frame.title = document_.title;
+        dialog.setAttribute("aria-label", document_.title);
+        document_.addEventListener("keydown", function (event) {
+          if (event.key === "Escape") {
+            event.preventDefault();
+            panel.close();
+          }
+        });
+        document_.addEventListener("click", function (event) {
+          var link = event.target.closest ? event.target.closest("a[href]") : null;
+          if (!link) return;
+          var href = link.getAttribute("href");
+          var other = link.getAttribute("hreflang");
+          if (href.charAt(0) === "#") {
+            event.preventDefault();
+            var target = document_.getElementById(href.slice(1));
+            if (target) target.scrollIntoView();
+          } else if (other && help.pages[other]) {
+            event.preventDefault();
+            panel.show(other);
+          }
+        });
+        frame.contentWindow.focus();
+      };
+      frame.srcdoc = page;
+    };
+    close.addEventListener("click", panel.close);
+    dialog.addEventListener("cancel", function (event) {
+      event.preventDefault();
+      panel.close();
+    });
+    return panel;
   },
 
   // The browser's languages, most preferred first, comma-separated into buffer (size bytes with

@@ -1,0 +1,212 @@
+// Opens feeder.html, copied alone into an empty folder, in the system's headless Chromium at the
+// sizes people meet it at, and checks its layout: a phone with touch, windows from 320 px wide,
+// the browser's zoom steps (device pixel ratios), a projector's ?scale, and axe-core's WCAG 2.2
+// AA rules in the narrow layout and in the dialog-sized one.
+//
+//   node tests/web/layout_test.mjs PATH/feeder.html [SCREENSHOT_FOLDER]
+//
+// With a screenshot folder, it also writes a picture of each layout it checks.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { LaunchChromium } from "./chromium.mjs";
+import {
+  Check, Control, Failures, IDC_PAUSE, IDC_STEP, IDCANCEL, Open as OpenPage, PageAlone, Paints,
+  RunAxe, Sleep,
+} from "./page_support.mjs";
+
+const [pagePath, shots] = process.argv.slice(2);
+if (!pagePath) {
+  console.error("usage: node layout_test.mjs FEEDER_HTML [SCREENSHOT_FOLDER]");
+  process.exit(2);
+}
+const scratch = mkdtempSync(join(tmpdir(), "feeder-layout-test-"));
+const pageUrl = PageAlone(pagePath, scratch);
+const Open = (page, query) => OpenPage(page, pageUrl, query);
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function Shot(page, name) {
+  if (shots) await page.screenshot({ path: join(shots, `page-${name}.png`), fullPage: true });
+}
+
+// What the layout looks like: the page's width against the window's, the drawing's size in CSS
+// and device pixels and how it is scaled, the dialog's size, and every control's box and target.
+function Measure() {
+  const view = document.documentElement;
+  const client = document.querySelector(".feeder-client").getBoundingClientRect();
+  const area = document.querySelector(".feeder-painted-area").getBoundingClientRect();
+  const dialog = document.querySelector(".feeder-window").getBoundingClientRect();
+  // The first element that shows beyond the window's right edge (what an ancestor clips off
+  // does not show).
+  let sticksOut = "";
+  for (const e of document.body.querySelectorAll("*")) {
+    let right = e.getBoundingClientRect().width > 0 ? e.getBoundingClientRect().right : 0;
+    for (let a = e.parentElement; a && a !== document.body; a = a.parentElement) {
+      if (getComputedStyle(a).overflowX !== "visible") right = Math.min(right, a.getBoundingClientRect().right);
+    }
+    if (right > view.clientWidth + 0.5 && !sticksOut) sticksOut = `${e.tagName}.${e.className} to ${right}`;
+  }
+  return {
+    scrollWidth: view.scrollWidth, clientWidth: view.clientWidth, innerWidth: window.innerWidth, sticksOut,
+    drawing: area.width, drawingHeight: area.height, devicePixels: area.width * devicePixelRatio,
+    clientWidthCss: client.width, rendering: document.querySelector(".feeder-client canvas").style.imageRendering,
+    dialog: [dialog.width, dialog.height], narrow: document.querySelector(".feeder-window").classList.contains("feeder-narrow"),
+    targets: Array.from(document.querySelectorAll("[data-id]"), (e) => {
+      const box = e.getBoundingClientRect();
+      return { id: Number(e.dataset.id), kind: e.type, left: box.left, top: box.top, width: box.width, height: box.height };
+    }),
+  };
+}
+
+async function NarrowChecks(page) {
+  // From the narrowest phone up: nothing wider than the window, the drawing as wide as it.
+  for (const width of [320, 360, 414, 500, 625, 626, 800, 1280]) {
+    await page.setViewport({ width, height: 800, deviceScaleFactor: 1 });
+    await Open(page, "frames=2&pause");
+    const m = await page.evaluate(Measure);
+    Check(m.scrollWidth <= m.clientWidth && !m.sticksOut && m.narrow === width < 626 &&
+          (m.narrow ? m.drawing === width : m.drawing === 600),
+          `${width} px wide: no sideways scroll, ${m.narrow ? "narrow layout" : "the dialog"}, drawing ${m.drawing} px ${m.sticksOut}`);
+  }
+
+  // A phone, with touch.
+  await page.setViewport(phone);
+  await Open(page, "frames=30");
+  const m = await page.evaluate(Measure);
+  await Shot(page, "phone");
+  const small = m.targets.filter((t) => t.width < 44 || t.height < 44);
+  Check(m.innerWidth === 390 && m.scrollWidth <= m.clientWidth && m.drawing >= 340 && m.drawing <= 390,
+        `phone: laid out ${m.innerWidth} px wide, no sideways scroll, drawing ${m.drawing} x ${m.drawingHeight} px`);
+  Check(small.length === 0 && m.targets.length === 13,
+        `phone: all ${m.targets.length} controls are targets of 44 x 44 px or more ${small.map((t) => `${t.id} ${t.width}x${t.height}`).join(", ")}`);
+
+  // The same tab order as the dialog's.
+  await page.focus(Control(IDCANCEL));
+  const order = [];
+  for (let i = 0; i < 13; ++i) {
+    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
+    await page.keyboard.press("Tab");
+  }
+  Check(order.join() === "2,1000,1001,1002,1003,1004,1005,1019,1020,1021,1022,1023,1024",
+        `phone: Tab goes round in the dialog's order (${order.join()})`);
+
+  // A tap on Pause stops the picture, at once; a tap on Step then shows one more frame, and a
+  // double tap on it steps twice and zooms nothing.
+  await page.evaluate(() => {
+    window.tapDelays = [];
+    let touched = 0;
+    document.addEventListener("touchend", () => { touched = performance.now(); }, true);
+    document.addEventListener("click", () => { if (touched) window.tapDelays.push(performance.now() - touched); }, true);
+  });
+  await page.tap(Control(IDC_PAUSE));
+  const stopped = await Paints(page);
+  await Sleep(300);
+  const still = await Paints(page) === stopped;
+  await page.tap(Control(IDC_STEP));
+  await Sleep(100);
+  const stepped = await Paints(page);
+  const box = await (await page.$(Control(IDC_STEP))).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await Sleep(400);
+  const after = await page.evaluate(() => ({ scale: window.visualViewport.scale, delays: window.tapDelays }));
+  Check(still && stepped === stopped + 1 && await Paints(page) === stopped + 3 && after.scale === 1 &&
+        after.delays.every((d) => d < 50),
+        `phone: a tap on Pause stops the picture (frame ${stopped}), each tap on Step is one frame, ` +
+        `a double tap zooms nothing (scale ${after.scale}), taps act at once (${after.delays.map(Math.round).join(", ")} ms)`);
+}
+
+async function ZoomChecks(page) {
+  // Browser zoom is the device pixel ratio: the drawing grows with each step, sharp at whole
+  // ratios and smoothed between them. First a window of the same CSS size, then one of the
+  // same device size, whose CSS width shrinks as the zoom grows.
+  for (const [what, size] of [["an 800 x 600 CSS px window", (r) => [800, 600]],
+                              ["a 1280 x 800 device px window", (r) => [Math.floor(1280 / r), Math.floor(800 / r)]]]) {
+    const seen = [];
+    for (const ratio of [1, 1.25, 1.5, 2, 3]) {
+      const [width, height] = size(ratio);
+      await page.setViewport({ width, height, deviceScaleFactor: ratio });
+      await Open(page, "frames=120&pause");
+      const m = await page.evaluate(Measure);
+      if (ratio === 1.5) await Shot(page, `zoom-${ratio}-${width}`);
+      const whole = Number.isInteger(Math.round(m.devicePixels / 600 * 1e6) / 1e6);
+      seen.push({ ratio, pixels: Math.round(m.devicePixels), sharp: m.rendering === "pixelated", whole });
+    }
+    const grows = seen.every((s, i) => i === 0 || s.pixels > seen[i - 1].pixels);
+    const sharpWhenWhole = seen.every((s) => s.sharp === s.whole);
+    Check(grows && sharpWhenWhole,
+          `zoom in ${what}: the drawing is ${seen.map((s) => `${s.pixels}${s.sharp ? "" : " smoothed"}`).join(", ")} device px ` +
+          `at ratios ${seen.map((s) => s.ratio).join(", ")}`);
+  }
+}
+
+async function ScaleChecks(page) {
+  // A projector: ?scale=N, and ?scale=fit, the largest whole N at which the dialog fits.
+  const cases = [
+    [1920, 1080, "scale=2", 2], [1920, 1080, "scale=fit", 1], [1920, 1200, "scale=fit", 2],
+    [3840, 2160, "scale=fit", 3], [1920, 1080, "scale=3", 3],
+  ];
+  for (const [width, height, query, scale] of cases) {
+    await page.setViewport({ width, height, deviceScaleFactor: 1 });
+    await Open(page, `frames=120&pause&${query}`);
+    const m = await page.evaluate(Measure);
+    if (query === "scale=2") await Shot(page, "scale-2");
+    const fits = query !== "scale=fit" || (m.dialog[0] <= width && m.dialog[1] <= height);
+    Check(!m.narrow && m.drawing === 600 * scale && m.dialog.join() === [626 * scale, 556 * scale].join() &&
+          m.rendering === "pixelated" && fits,
+          `?${query} in ${width} x ${height}: the dialog ${m.dialog.join(" x ")} px, its drawing ${m.drawing} px wide, sharp`);
+  }
+  // On a phone nothing larger fits, and the page keeps its narrow layout.
+  await page.setViewport(phone);
+  await Open(page, "frames=2&pause&scale=fit");
+  const m = await page.evaluate(Measure);
+  Check(m.narrow && m.scrollWidth <= m.clientWidth, "?scale=fit on a phone: the narrow layout");
+}
+
+async function AxeChecks(page) {
+  // Narrow: every rule passes.
+  await page.setViewport(phone);
+  await Open(page, "frames=2&pause");
+  const narrow = await RunAxe(page);
+  Check(narrow.violations.length === 0 && narrow.passes >= 15,
+        `axe-core, narrow layout: no violation, ${narrow.passes} rules pass ${JSON.stringify(narrow.violations)}`);
+
+  // The dialog's own size: every rule but the 24 px target size passes. The template stacks the
+  // five wave boxes 19 to 23 px apart and the two amplitude fields 21 px apart, so those targets
+  // cannot reach 24 px, nor 24 px of spacing, without moving a control; each box's whole caption
+  // is its target. Their sizes are printed for the record.
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await Open(page, "frames=2&pause");
+  await Shot(page, "dialog");
+  const dialog = await RunAxe(page);
+  const m = await page.evaluate(Measure);
+  const others = dialog.violations.filter((v) => v.id !== "target-size");
+  const small = (dialog.violations.find((v) => v.id === "target-size") || { targets: [] }).targets;
+  const expected = ['input[data-id="1001"]', 'input[data-id="1002"]', 'input[data-id="1003"]', 'input[data-id="1004"]',
+                    'input[data-id="1005"]', 'input[data-control="8"]', 'input[data-control="9"]'];
+  const sized = m.targets.filter((t) => [1001, 1002, 1003, 1004, 1005, 1020, 1021].includes(t.id))
+    .map((t) => `${t.id} ${t.width}x${t.height} at y ${t.top}`);
+  Check(others.length === 0 && small.every((t) => expected.includes(t)) && dialog.passes >= 15,
+        `axe-core, dialog layout: only target-size fails, on ${small.length} stacked targets (${sized.join("; ")}) ${JSON.stringify(others)}`);
+  const boxes = m.targets.filter((t) => t.kind === "checkbox");
+  const captions = await page.evaluate(() => Array.from(document.querySelectorAll(".feeder-checkbox"), (l) => {
+    const b = l.getBoundingClientRect();
+    return [b.width, b.height].join("x");
+  }));
+  Check(boxes.map((t) => [t.width, t.height].join("x")).join() === captions.join(),
+        `each check box's target is its whole caption (${captions.join(", ")})`);
+}
+
+const browser = await LaunchChromium(scratch);
+try {
+  const page = await browser.newPage();
+  await NarrowChecks(page);
+  await ZoomChecks(page);
+  await ScaleChecks(page);
+  await AxeChecks(page);
+} finally {
+  await browser.close();
+  rmSync(scratch, { recursive: true, force: true });
+}
+console.log(Failures() === 0 ? "layout test: all checks passed" : `layout test: ${Failures()} check(s) failed`);
+process.exit(Failures() === 0 ? 0 : 1);
