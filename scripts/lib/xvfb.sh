@@ -40,3 +40,19 @@ wait_for_exit() {
     sleep 0.1
   done
 }
+
+# Waits up to ten seconds for a window captioned CAPTION of the program PID, which writes to
+# LOG; sets window to its id. Returns 1, saying why, when the program ends first or no such
+# window appears.
+wait_for_window() {
+  local caption=$1 pid=$2 log=$3 _
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n1 || true)
+    [ -n "$window" ] && return 0
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended early: $(cat "$log")" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window captioned \"$caption\" appeared" >&2
+  return 1
+}

@@ -37,14 +37,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")
 
 "$feeder" >"$work/feeder.log" 2>&1 &
 feeder_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name "^${caption//./\\.}\$" 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended early: $(cat "$work/feeder.log")"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window captioned \"$caption\" appeared"
+wait_for_window "$caption" "$feeder_pid" "$work/feeder.log" || fail "feeder did not show its window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client
 
 # Clock ticks of CPU time the program has used (user and system), from /proc.
