@@ -54,8 +54,8 @@ if(TARGET feeder-export)
 endif()
 
 # The browser page, built by the wasm preset (a separate toolchain, so not by this build): given
-# as a built feeder.html, it is installed in share/feeder/web, from where it asks for the help at
-# ../help/<language>/index.html. scripts/check-package builds it and names it here.
+# as a built feeder.html, it is installed in share/feeder/web. It carries its own help and needs
+# no other file. scripts/check-package builds it and names it here.
 set(FEEDER_WEB_PAGE "" CACHE FILEPATH
     "A built feeder.html (build/wasm/web/feeder.html of the wasm preset) to install, or empty")
 if(NOT FEEDER_WEB_PAGE STREQUAL "")
