@@ -56,3 +56,13 @@ wait_for_window() {
   echo "no window captioned \"$caption\" appeared" >&2
   return 1
 }
+
+# Ends the calling test: skipped (77) when Xvfb is missing, failed (1) when one of the other
+# TOOLs is.
+require_tools() {  # TOOL...
+  command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
+  done
+}

@@ -14,12 +14,9 @@ set -euo pipefail
 feeder=${1:?usage: feeder_e2e.sh path/to/feeder}
 caption="Модель процесса в фидере."
 
-for tool in Xvfb; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-for tool in xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
-done
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+require_tools xdotool import convert compare
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -37,8 +34,6 @@ fail() {
 }
 
 # A display number of the server's own choosing, so parallel runs never collide.
-# shellcheck source=../../scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work" || exit 1
 # In a sanitizer build, leaks inside the system libraries of the X11 platform are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"

@@ -8,10 +8,9 @@ set -euo pipefail
 feeder=${1:?usage: paste_e2e.sh path/to/feeder}
 caption="Модель процесса в фидере."
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-for tool in xdotool xclip import convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
-done
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+require_tools xdotool xclip import convert
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -30,8 +29,6 @@ fail() {
   exit 1
 }
 
-# shellcheck source=../../scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work" || exit 1
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
 

@@ -42,10 +42,9 @@ rss_limit_kb=${MONKEY_RSS_GROWTH_KB:-512}
 sanitized=${MONKEY_SANITIZED:-0}
 caption="Модель процесса в фидере."
 
-command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
-for tool in xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (run scripts/setup)"; exit 1; }
-done
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+require_tools xdotool import convert compare
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -74,8 +73,6 @@ note() { echo "$*" >>"$actions"; }
 
 # ---- the display and the program
 
-# shellcheck source=../../scripts/lib/xvfb.sh
-source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb "$work" || exit 1
 # In a sanitizer build, leaks inside the system libraries of the X11 platform are not ours.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
