@@ -1,11 +1,9 @@
-// Resource and control identifiers of the program.
+// Resource and control identifiers of the program. The standard commands (IDOK, IDCANCEL,
+// ID_HELP) are the window layer's (platform/window/types.h).
 #pragma once
 
 inline constexpr int IDD_FEEDER_DIALOG = 102;
 inline constexpr int IDR_MAINFRAME = 128;
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 inline constexpr int IDC_APPLY = 1000;
 inline constexpr int IDC_SHOW_U = 1001;
@@ -20,8 +18,6 @@ inline constexpr int IDC_EDIT_PHASE = 1022;
 inline constexpr int IDC_PAUSE = 1023;
 inline constexpr int IDC_STEP = 1024;
 inline constexpr int IDC_STATIC = -1;
-
-inline constexpr unsigned ID_HELP = 0xE146;
 
 // String resources: every text the program shows or announces, in each language's table
 // (res/texts.h says how a text is added). The window layer's own texts (IDS_FAILED_TO_LAUNCH_HELP)

@@ -6,7 +6,6 @@
 
 #include "platform/window/dialog_background.h"
 #include "platform/window/string_table.h"
-#include "res/resource.h"
 
 namespace {
 

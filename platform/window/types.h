@@ -72,7 +72,10 @@ inline constexpr DWORD ES_LEFT = 0x0000u;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 inline constexpr DWORD SS_LEFT = 0x0000u;
 
-// The standard commands (accept, cancel, help) are res/resource.h's IDOK, IDCANCEL and ID_HELP.
+// The standard commands: accept, cancel and help.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+inline constexpr UINT ID_HELP = 0xE146;
 
 // Help: the command the help viewer is asked for, and the base of resource help contexts.
 inline constexpr UINT HELP_CONTEXT = 0x0001u;

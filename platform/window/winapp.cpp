@@ -9,7 +9,6 @@
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
-#include "platform/window/wnd.h"
 
 // What an icon handle points at: the resource it was loaded from. The back end reads the
 // pictures themselves when a window needs them.
@@ -56,12 +55,6 @@ CWinApp* AfxGetApp() {
 
 BOOL CWinApp::InitInstance() {
   return TRUE;
-}
-
-void CWinApp::OnHelp() {
-  // The active window answers with its help context (controls have none of their own).
-  const DWORD context = m_pMainWnd != nullptr ? m_pMainWnd->GetHelpContextId() : 0;
-  WinHelp(context, HELP_CONTEXT);
 }
 
 void CWinApp::WinHelp(DWORD data, UINT command) {

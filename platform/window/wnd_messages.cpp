@@ -1,8 +1,9 @@
 // The message routing of the layer's windows, the same on every back end: message tables,
-// dispatch through them and the default handling of what no table handles.
+// dispatch through them and the default handling of what no table handles, the application's
+// help command included: F1 becomes ID_HELP, which reaches the application, which asks the main
+// window for its help context. The application knows its windows only through here.
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
-#include "res/resource.h"
 
 // ---- message tables
 
@@ -93,6 +94,12 @@ BOOL CWnd::OnCmdMsg(UINT id, UINT code) {
   }
   CWinApp* app = AfxGetApp();
   return app != nullptr ? app->OnCmdMsg(id, code) : FALSE;
+}
+
+void CWinApp::OnHelp() {
+  // The active window answers with its help context (controls have none of their own).
+  const DWORD context = m_pMainWnd != nullptr ? m_pMainWnd->GetHelpContextId() : 0;
+  WinHelp(context, HELP_CONTEXT);
 }
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
