@@ -1,11 +1,17 @@
 #include "dialog/feeder_dlg.h"
 
 #include "dialog/accessible_texts.h"
+#include "display/background.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
+#include "platform/window/dialog_background.h"
 #include "platform/window/winapp.h"
 #include "res/resource.h"
 #include "text/number_text.h"
+
+// The layer erases the dialog to its face before OnPaint draws: the drawing shows the pixels of
+// pictures made without a window (feeder-export, the page) only while both are one colour.
+static_assert(kDialogBackground == kDrawingBackground);
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/gdi/qpainter_dc.h"
+#include "display/background.h"
 #include "display/frame.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 
 namespace {
 
@@ -37,14 +37,14 @@ void TimerFrames(benchmark::State& state, Device& device, float incident, float 
   for (auto _ : state) {
     AdvancePhases(model);
     device.SetClip({0, 0, 600, 400});
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     PaintFrame(device, model, history, buttons);
   }
 }
 
 void Raster(benchmark::State& state, float incident, float reflected) {
   // Made with the dialog background, as the window's back buffer is.
-  Bitmap bitmap(626, 556, kDialogBackground);
+  Bitmap bitmap(626, 556, kDrawingBackground);
   RasterDevice device(bitmap);
   const std::uint64_t keptBefore = device.layersKept();
   TimerFrames(state, device, incident, reflected);

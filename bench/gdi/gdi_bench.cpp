@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bench/gdi/qpainter_dc.h"
+#include "display/background.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ FrameWork MakeFrameWork() {
 
 template <typename Device>
 void DrawFrame(Device& device, const FrameWork& w) {
-  device.EraseClip(kDialogBackground);
+  device.EraseClip(kDrawingBackground);
   CDC* dc = device.BeginPaint();
   std::array<CPen, 7> pens;
   for (std::size_t p = 0; p < pens.size(); ++p) {
@@ -145,7 +145,7 @@ void BM_RasterErase(benchmark::State& state) {
   RasterDevice device(bitmap);
   device.SetClip(kArea);
   for (auto _ : state) {
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     benchmark::DoNotOptimize(bitmap.data());
     benchmark::ClobberMemory();
   }
@@ -193,7 +193,7 @@ void BM_QPainterErase(benchmark::State& state) {
   QPainterDevice device(image);
   device.SetClip(kArea);
   for (auto _ : state) {
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     benchmark::ClobberMemory();
   }
 }

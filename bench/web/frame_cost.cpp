@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 #include "res/resource.h"
 
 namespace {
@@ -26,7 +26,7 @@ class AllBoxesTicked final : public ButtonStates {
 
 int main(int argc, char** argv) {
   const long frames = argc > 1 ? std::max(1L, std::strtol(argv[1], nullptr, 10)) : 20000L;
-  Bitmap bitmap(626, 556, kDialogBackground);
+  Bitmap bitmap(626, 556, kDrawingBackground);
   RasterDevice device(bitmap);
   WaveModel model;
   model.UpdateReversalThreshold();
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     for (long i = 0; i < frames; ++i) {
       AdvancePhases(model);
       device.SetClip({0, 0, 600, 400});
-      device.EraseClip(kDialogBackground);
+      device.EraseClip(kDrawingBackground);
       PaintFrame(device, model, history, buttons);
     }
     const std::chrono::duration<double, std::micro> spent =

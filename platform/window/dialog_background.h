@@ -1,5 +1,5 @@
-// The background colour of a dialog's client area: the layer erases to it before a paint, its
-// controls sit on it, and pictures made without a window (feeder-export) use it too.
+// The face colour of a dialog's client area: the layer erases to it before a paint, and its
+// controls sit on it.
 #pragma once
 
 #include "platform/gdi/gdi.h"

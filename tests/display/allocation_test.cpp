@@ -2,11 +2,11 @@
 // frame runs.
 #include <gtest/gtest.h>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 #include "tests/support/allocation_counter.h"
 
 namespace {
@@ -37,7 +37,7 @@ long AllocationsAfterTheFirstFrame(float incident, float reflected, long frames)
   for (long frame = 1; frame < frames; ++frame) {
     AdvancePhases(model);
     device.SetClip({0, 0, 600, 400});
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     PaintFrame(device, model, history, buttons);
     if (frame % 4096 == 0) {
       buttons.Set(IDC_DIRECTION, (frame / 4096) % 2 == 1);  // let the rule arm and fire too

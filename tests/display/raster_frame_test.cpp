@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/background.h"
 #include "display/drawing.h"
 #include "display/frame.h"
 #include "display/pen_set.h"
@@ -15,7 +16,6 @@
 #include "layerless_device.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 #include "png_file.h"
 
 namespace {
@@ -38,7 +38,7 @@ class Animation {
   void TimerFrame() {
     AdvancePhases(model);
     device_.SetClip(kRedrawRect);
-    device_.EraseClip(kDialogBackground);
+    device_.EraseClip(kDrawingBackground);
     Paint();
   }
   void Paint() {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(Soak, ExtremeParametersKeepTheHistoryExact) {
       if (frame > 0) {
         AdvancePhases(model);
         device.SetClip({0, 0, 600, 400});
-        device.EraseClip(kDialogBackground);
+        device.EraseClip(kDrawingBackground);
       }
       buttons.Set(IDC_DIRECTION, (frame / 500) % 2 == 1);
       WaveModel shadow = model;  // the same frame computed beside the paint

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/quote.h"
 #include "tests/support/allocation_counter.h"
 #include "tool_runner.h"
 #include "tools/export/csv.h"
@@ -21,7 +22,6 @@
 #include "tools/export/gif_encoder.h"
 #include "tools/export/options.h"
 #include "tools/export/progress.h"
-#include "tools/export/quote.h"
 #include "tools/export/space.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
   EXPECT_EQ(80.0f, r.options.reflectedAmplitude);
   EXPECT_EQ(0.14f, r.options.antinodeDistance);
   EXPECT_EQ(1u, r.options.frames);
-  EXPECT_EQ(kDialogBackground, r.options.background);
+  EXPECT_EQ(kDrawingBackground, r.options.background);
   EXPECT_FALSE(r.options.direction.Contains(1));
   EXPECT_EQ("-", r.options.csvPath);
   EXPECT_TRUE(r.options.spaceCheck);

@@ -5,13 +5,13 @@
 #include <array>
 #include <cstdint>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "display/trace_history.h"
 #include "display/wave_kind.h"
 #include "model/frame_phasors.h"
 #include "model/wave_model.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 
 namespace feeder_export {
 
@@ -35,7 +35,7 @@ struct AnimationSetup {
   float reflectedAmplitude = WaveModel{}.reflectedAmplitude;
   float antinodeDistance = WaveModel{}.antinodeDistance;
   std::array<bool, kWaveCount> waveShown{true, true, true, true, true};
-  COLORREF background = kDialogBackground;
+  COLORREF background = kDrawingBackground;
   bool drawing = true;  // false: only the model runs (the data needs no pictures)
 };
 

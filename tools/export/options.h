@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "display/background.h"
 #include "display/wave_kind.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
-#include "platform/window/dialog_background.h"
-#include "tools/export/frame_ranges.h"
+#include "settings/frame_ranges.h"
 
 namespace feeder_export {
 
@@ -31,7 +31,7 @@ struct Options {
   std::uint64_t frames = 1;
   FrameRanges direction;
   std::array<bool, kWaveCount> waveShown{true, true, true, true, true};  // WaveKind order
-  COLORREF background = kDialogBackground;
+  COLORREF background = kDrawingBackground;
 
   std::string pngPath;  // empty: not written
   std::string gifPath;
