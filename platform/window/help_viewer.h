@@ -3,7 +3,7 @@
 // A program's help file is named after its executable ("<bindir>/feeder.HLP"); what the viewer
 // is given is the HTML document installed for the program under "<bindir>/../share/feeder/help"
 // (the install prefix, and the build tree, which puts its generated help there), in the
-// program's language (ui_language.h), the one its dialogs show.
+// program's language (string_table.h), the one its dialogs show.
 #pragma once
 
 #include <chrono>

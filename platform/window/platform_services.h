@@ -13,7 +13,7 @@ std::string DefaultHelpFilePath();
 // Whether the executable has the icon resourceId.
 bool HasIconResource(UINT resourceId);
 // The languages the user prefers, most preferred first, as the platform keeps them (language
-// tags such as "en-GB" or "ru"); ui_language.h picks the program's language from them.
+// tags such as "en-GB" or "ru"); string_table.h picks the program's language from them.
 std::vector<std::string> UserLanguages();
 // The help document the help file stands for, in the program's language (UiLanguage); empty
 // when there is none.

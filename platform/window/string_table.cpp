@@ -1,6 +1,8 @@
 #include "platform/window/string_table.h"
 
-#include "platform/window/ui_language.h"
+#include <utility>
+
+#include "platform/window/platform_services.h"
 
 namespace {
 
@@ -16,6 +18,34 @@ const char* Find(const StringTable& table, UINT id) {
     }
   }
   return nullptr;
+}
+
+struct LanguageState {
+  std::optional<std::vector<std::string>> userLanguages;  // replacing the platform's
+  std::optional<std::string> chosen;
+};
+
+LanguageState& State() {
+  static LanguageState state;
+  return state;
+}
+
+// "en" of "en-GB", "ru" of "ru_RU.UTF-8" or "RU-cyrl"; empty for what is no language ("C",
+// "POSIX", "C.UTF-8", "x-private").
+std::string PrimaryLanguage(const std::string& tag) {
+  std::string primary = tag.substr(0, tag.find_first_of("-_.@"));
+  if (primary.size() < 2 || primary.size() > 3) {
+    return {};
+  }
+  for (char& c : primary) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (c < 'a' || c > 'z') {
+      return {};
+    }
+  }
+  return primary;
 }
 
 }  // namespace
@@ -44,4 +74,45 @@ const char* LoadStringResource(UINT id) {
     }
   }
   return tables.empty() ? nullptr : Find(*tables.front(), id);
+}
+
+std::string ChooseUiLanguage(const std::vector<std::string>& preferred,
+                             const std::vector<std::string>& offered) {
+  if (offered.empty()) {
+    return {};
+  }
+  const std::string first = preferred.empty() ? std::string() : PrimaryLanguage(preferred.front());
+  for (const std::string& language : offered) {
+    if (!first.empty() && language == first) {
+      return language;
+    }
+  }
+  return offered.front();
+}
+
+const std::string& UiLanguage() {
+  LanguageState& state = State();
+  if (!state.chosen) {
+    std::vector<std::string> offered;
+    for (const StringTable* table : RegisteredStringTables()) {
+      offered.emplace_back(table->language);
+    }
+    state.chosen =
+        ChooseUiLanguage(state.userLanguages ? *state.userLanguages : UserLanguages(), offered);
+  }
+  return *state.chosen;
+}
+
+std::string ProgramLanguage() {
+  const auto tables = RegisteredStringTables();
+  return tables.empty() ? std::string() : std::string(tables.front()->language);
+}
+
+void SetUserLanguages(std::optional<std::vector<std::string>> languages) {
+  State().userLanguages = std::move(languages);
+  ResetUiLanguage();
+}
+
+void ResetUiLanguage() {
+  State().chosen.reset();
 }

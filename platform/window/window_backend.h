@@ -2,7 +2,7 @@
 // its controls, timers and the screen. DialogWindow holds every rule; a back end (qt/ on the
 // desktop, web/ in the browser page) only carries them out and reports what the user does.
 // Controls are named by their index in the template; every text comes in the program's
-// language (ui_language.h), ready to show.
+// language (string_table.h), ready to show.
 #pragma once
 
 #include <memory>

@@ -21,7 +21,6 @@
 #include "dialog/feeder_dlg.h"
 #include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
-#include "platform/window/ui_language.h"
 #include "res/resource.h"
 #include "tests/res/original_texts.h"
 #include "tests/window/modal_test_support.h"

@@ -16,7 +16,6 @@
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
-#include "platform/window/ui_language.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window/ui_language.h"
+#include "platform/window/string_table.h"
 
 // The user's languages for the life of the object, in place of the platform's; the ones set
 // before come back after it.

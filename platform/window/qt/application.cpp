@@ -11,12 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/window/dialog_window.h"
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
-#include "platform/window/ui_language.h"
+#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
-#include "platform/window/wnd.h"
 
 namespace {
 
@@ -64,13 +62,9 @@ bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWOR
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text) {
-  // Over the main window: the widget its back end is.
-  CWinApp* app = AfxGetApp();
-  DialogWindow* window =
-      app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->GetDialogWindow() : nullptr;
-  auto* parent = window != nullptr ? dynamic_cast<QWidget*>(&window->backend()) : nullptr;
+  // Over the window the user was working in, the one that asked.
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, parent);
+                  QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
 

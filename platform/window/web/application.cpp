@@ -9,7 +9,6 @@
 
 #include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
-#include "platform/window/ui_language.h"
 #include "platform/window/winapp.h"
 
 // In window_host.js.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/window/dialog_window.h"
-#include "platform/window/ui_language.h"
+#include "platform/window/string_table.h"
 #include "platform/window/web/web_host.h"
 #include "platform/window/window_backend.h"
 
