@@ -17,11 +17,7 @@ add_link_options(-sSINGLE_FILE=1)
 add_compile_options(-mbulk-memory)
 add_link_options(-mbulk-memory)
 
-# The resource and control identifiers, header only (res/CMakeLists.txt also builds Qt resources).
-add_library(resource_ids INTERFACE)
-target_include_directories(resource_ids INTERFACE ${PROJECT_SOURCE_DIR})
-
-foreach(dir platform/gdi model display text platform/window)
+foreach(dir platform/gdi model display text platform/window res dialog app settings tools/export)
   add_subdirectory(${dir})
 endforeach()
 add_subdirectory(tests/text)

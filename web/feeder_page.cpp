@@ -1,6 +1,6 @@
 // The page's entry point: the program's own application object and dialog on the browser back
 // end, with what the page's address asks for applied at start-up. Each value is read as
-// feeder-export reads the option of the same name (tools/export/value_rules.h), a name given
+// feeder-export reads the option of the same name (settings/value_rules.h), a name given
 // more than once takes its last value, and a value the page cannot use is named in the page's
 // notice and left at its default:
 //   uf, ur, d      typed into the three fields and applied with the Apply button, before the
@@ -24,14 +24,13 @@
 
 #include "model/animation_clock.h"
 #include "platform/window/string_table.h"
-#include "platform/window/ui_language.h"
 #include "platform/window/web/web_host.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
-#include "tools/export/frame_ranges.h"
-#include "tools/export/quote.h"
-#include "tools/export/value_rules.h"
+#include "settings/frame_ranges.h"
+#include "settings/quote.h"
+#include "settings/value_rules.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/value_rules.h"
 #include "tools/export/animation.h"
 #include "tools/export/options.h"
-#include "tools/export/value_rules.h"
 
 namespace {
 

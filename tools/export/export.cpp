@@ -10,13 +10,13 @@
 #include <optional>
 #include <vector>
 
+#include "settings/quote.h"
 #include "tools/export/animation.h"
 #include "tools/export/csv.h"
 #include "tools/export/gif_encoder.h"
 #include "tools/export/output_file.h"
 #include "tools/export/png_encoder.h"
 #include "tools/export/progress.h"
-#include "tools/export/quote.h"
 #include "tools/export/space.h"
 
 namespace feeder_export {

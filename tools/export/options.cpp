@@ -8,9 +8,9 @@
 #include <memory>
 #include <system_error>
 
+#include "settings/quote.h"
+#include "settings/value_rules.h"
 #include "tools/export/output_file.h"
-#include "tools/export/quote.h"
-#include "tools/export/value_rules.h"
 
 #ifndef FEEDER_VERSION
 #define FEEDER_VERSION "unknown"

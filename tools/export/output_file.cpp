@@ -14,8 +14,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "tools/export/quote.h"
-#include "tools/export/value_rules.h"
+#include "settings/quote.h"
+#include "settings/value_rules.h"
 
 namespace feeder_export {
 namespace {

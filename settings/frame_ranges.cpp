@@ -1,4 +1,4 @@
-#include "tools/export/frame_ranges.h"
+#include "settings/frame_ranges.h"
 
 #include <algorithm>
 #include <iterator>

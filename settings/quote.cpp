@@ -1,4 +1,4 @@
-#include "tools/export/quote.h"
+#include "settings/quote.h"
 
 namespace feeder_export {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/export/value_rules.h"
+#include "settings/value_rules.h"
 
 namespace feeder_export {
 

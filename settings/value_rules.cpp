@@ -1,11 +1,11 @@
-#include "tools/export/value_rules.h"
+#include "settings/value_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <system_error>
 
+#include "settings/quote.h"
 #include "text/number_text.h"
-#include "tools/export/quote.h"
 
 namespace feeder_export {
 namespace {

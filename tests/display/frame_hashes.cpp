@@ -11,11 +11,11 @@
 #include <limits>
 #include <utility>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 #include "res/resource.h"
 #include "tests/display/fake_buttons.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       {false, 1e9f}, {false, 1e12f}, {false, 3e38f}};
   int set = 0;
   for (const Amplitudes& a : sets) {
-    Bitmap bitmap(626, 556, kDialogBackground);
+    Bitmap bitmap(626, 556, kDrawingBackground);
     RasterDevice device(bitmap);
     WaveModel model;
     if (!a.defaults) {
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
       } else {
         AdvancePhases(model);
         device.SetClip({0, 0, 600, 400});
-        device.EraseClip(kDialogBackground);
+        device.EraseClip(kDrawingBackground);
       }
       if (PaintFrame(device, model, history, buttons) != FrameResult::Drawn) {
         std::fprintf(stderr, "set %d frame %d: the paint failed\n", set, n);
