@@ -21,7 +21,9 @@ FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& hist
       ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
   RecordFrame(history, frame);
   // The sweep and the axes follow from the stored points and the boxes alone, so between two
-  // stored points they repeat. Kept layer: live +0.85 points, page +1.4 without it (see docs).
+  // stored points they repeat: the kept layer puts them back instead of drawing them again,
+  // which is what keeps the live program's and the page's CPU within budget
+  // (docs/performance.md).
   if (!dc->BeginLayer(SweepVersion(buttons, history))) {
     DrawTimeSweep(*dc, buttons, pens, history);
     DrawAxes(*dc, pens);

@@ -42,7 +42,9 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
     return;
   }
   MarkWritten(in);
-  // One row filled, the others copied from it: the frame is 23 times QPainter's, not 13.
+  // One row filled, the others copied from it: the erase that starts every frame becomes a
+  // memory copy, which keeps the frame within its budget against QPainter's
+  // (docs/performance.md).
   std::uint32_t* const first = pixels_.data() + IndexOf(in.left, in.top);
   const auto count = static_cast<std::size_t>(in.right - in.left);
   std::fill_n(first, count, PixelFromColour(colour));

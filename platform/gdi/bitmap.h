@@ -22,8 +22,9 @@ constexpr COLORREF ColourFromPixel(std::uint32_t p) {
 // Row-major pixels without padding between rows, so a QImage of format RGB32 can wrap data().
 // A size with a side of zero or less is the empty image (0 x 0).
 //
-// Every write marks the tiles (kTileWidth x kTileHeight pixels) it touches (the unsent tiles:
-// live +0.4 points, page +1.1 when every paint sends everything; docs/performance.md):
+// Every write marks the tiles (kTileWidth x kTileHeight pixels) it touches, so that a window
+// sends the screen or the page only what changed: the unsent tiles save the live program's and
+// the page's CPU (docs/performance.md) against sending every paint whole.
 //  - unsent: changed since TakeUnsent last handed the tile out to whoever keeps a copy;
 //  - changed: changed since the last ClearChanged.
 // A write through the non-const data() cannot be followed: asking for it marks everything.
