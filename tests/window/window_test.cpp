@@ -509,16 +509,19 @@ TEST_F(WindowLayerTest, F1WithoutModifiersOpensTheHelpDocumentOfTheDialogsTopicO
   EXPECT_EQ(helpCalls.size(), 1u);
 }
 
-// The box a failed help request shows: its text and title, read while it is up, and closed.
+// The box a failed help request shows: its text, title and owner, read while it is up, and
+// closed.
 struct HelpFailureBox {
   std::string text;
   std::string title;
+  QWidget* owner = nullptr;
   void CloseWhenShown() {
     QTimer::singleShot(0, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       text = box->text().toStdString();
       title = box->windowTitle().toStdString();
+      owner = box->parentWidget();
       box->accept();
     });
   }
@@ -544,7 +547,9 @@ TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMes
     TestDialog dlg;
     app.m_pMainWnd = &dlg;
     HelpFailureBox box;
+    QWidget* window = nullptr;
     const INT_PTR result = RunModal(dlg, [&](CDialog& d) {
+      window = WindowWidget(d);
       box.CloseWhenShown();
       Key(d, kEditId, Qt::Key_F1);
       EXPECT_TRUE(d.IsModalLoopRunning());
@@ -553,6 +558,7 @@ TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMes
     EXPECT_EQ(helpCalls.size(), c.launches);
     EXPECT_EQ(box.text, "Failed to launch help.");
     EXPECT_EQ(box.title, "window_tests");
+    EXPECT_EQ(box.owner, window);  // over the dialog that asked, not the screen
   }
 }
 
