@@ -30,6 +30,11 @@ LanguageState& State() {
   return state;
 }
 
+// Makes the next UiLanguage() choose again (the tables or the user's languages changed).
+void ResetUiLanguage() {
+  State().chosen.reset();
+}
+
 // "en" of "en-GB", "ru" of "ru_RU.UTF-8" or "RU-cyrl"; empty for what is no language ("C",
 // "POSIX", "C.UTF-8", "x-private").
 std::string PrimaryLanguage(const std::string& tag) {
@@ -111,8 +116,4 @@ std::string ProgramLanguage() {
 void SetUserLanguages(std::optional<std::vector<std::string>> languages) {
   State().userLanguages = std::move(languages);
   ResetUiLanguage();
-}
-
-void ResetUiLanguage() {
-  State().chosen.reset();
 }

@@ -61,5 +61,3 @@ std::string ProgramLanguage();
 // Replaces the languages the platform reports with these (the page's ?lang=, tests); nullopt
 // returns to the platform's. The next UiLanguage() chooses again.
 void SetUserLanguages(std::optional<std::vector<std::string>> languages);
-// Makes the next UiLanguage() choose again (the string tables changed).
-void ResetUiLanguage();
