@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/quote.h"
+#include "tools/export/abrupt_end.h"
 #include "tools/export/animation.h"
 #include "tools/export/csv.h"
 #include "tools/export/gif_encoder.h"
@@ -24,12 +25,15 @@ namespace {
 
 constexpr const char* kInterruptedMessage = "interrupted; no file was written or replaced";
 
-// Holds back the interrupting signals while the outputs are put in place, so that a signal
-// cannot come between a rename and its undoing; a signal that came meanwhile is handled after.
+// Holds back the interrupting signals, and those of faults sent from outside, while the
+// outputs are put in place, so that a signal cannot come between a rename and its undoing; a
+// signal that came meanwhile is handled after, and ends the export with its outputs in place.
 class SignalsHeld {
  public:
   SignalsHeld() {
-    const sigset_t set = EndingSignals();
+    sigset_t set = EndingSignals();
+    const sigset_t faults = FaultSignals();
+    sigorset(&set, &set, &faults);
     pthread_sigmask(SIG_BLOCK, &set, &previous_);
   }
   ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
@@ -247,6 +251,7 @@ class Export {
     for (OutputFile* file : committed) {
       file->Release();
     }
+    MarkOutputsInPlace();
     return ExportStatus::Written;
   }
 

@@ -20,7 +20,8 @@ struct ExportEnvironment {
 // default action ends the process and that can be caught (HUP, INT, QUIT, TERM, USR1, USR2,
 // ALRM, VTALRM, PROF, XCPU, POLL, PWR, STKFLT and the real-time ones). Not SIGPIPE and SIGXFSZ,
 // which the export ignores so that they come back as write errors, nor those a fault raises
-// (SEGV, BUS, FPE, ILL, TRAP, SYS, ABRT), after which no code of the export may be trusted.
+// (SEGV, BUS, FPE, ILL, TRAP, SYS, ABRT), after which no code of the export may be trusted:
+// their handler removes the files itself (abrupt_end.h).
 sigset_t EndingSignals();
 
 // ReaderGone: the standard output is a pipe whose reader has gone (EPIPE).
@@ -28,7 +29,9 @@ enum class ExportStatus { Written, Failed, Interrupted, ReaderGone };
 
 // Runs the export. On anything but Written no output file was created or replaced (temporary
 // files are removed, files already replaced are put back) and `message` says why in one line;
-// only data already sent to the standard output, a pipe or a device cannot be taken back.
+// only data already sent to the standard output, a pipe or a device cannot be taken back. An
+// interrupting signal held while the outputs were put in place shows in `interrupted` after
+// Written: the outputs are complete, and the caller ends by that signal.
 ExportStatus RunExport(const Options& options, const ExportEnvironment& environment,
                        std::string& message);
 

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/export/abrupt_end.h"
 #include "tools/export/export.h"
 #include "tools/export/options.h"
 #include "tools/export/output_file.h"
@@ -43,6 +44,7 @@ void InstallSignalHandlers() {
   // files are removed and the failure is reported, instead of ending the process on the spot.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  feeder_export::InstallFaultCleanup();
 }
 
 // Ends the process by `signal` with its default action, as the shell expects of a program that
@@ -121,6 +123,11 @@ int main(int argc, char** argv) {
   std::string message;
   switch (feeder_export::RunExport(parsed.options, environment, message)) {
     case feeder_export::ExportStatus::Written:
+      if (interrupted != 0) {
+        // Held while the outputs were put in place: they are complete, and the shell sees it.
+        Report("interrupted after the outputs were written; they are complete");
+        DieBy(static_cast<int>(interrupted));
+      }
       return 0;
     case feeder_export::ExportStatus::Failed:
       Report(message);

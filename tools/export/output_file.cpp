@@ -5,23 +5,20 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
-#include <string_view>
-#include <system_error>
 
 #include "settings/quote.h"
-#include "settings/value_rules.h"
+#include "tools/export/abrupt_end.h"
+#include "tools/export/system_calls.h"
 
 namespace feeder_export {
 namespace {
-
-// As many links as the kernel follows in one path before it reports a loop.
-constexpr int kMaxLinks = 40;
 
 mode_t CurrentUmask() {
   const mode_t mask = umask(0);
@@ -31,7 +28,7 @@ mode_t CurrentUmask() {
 
 // renameat2 with `flags`, or -1 with errno EINVAL where the file system cannot honour them.
 int RenameWith(const std::string& from, const std::string& to, unsigned flags) {
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+  return System().renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
 }
 
 bool NoSuchFlag(int error) {
@@ -46,125 +43,7 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
-// The descriptor of this process that a path names by one of the kernel's names for it, or -1.
-int NamedDescriptor(const std::string& path) {
-  std::error_code failed;
-  const std::string name = std::filesystem::absolute(path, failed).lexically_normal().string();
-  if (failed) {
-    return -1;
-  }
-  const std::string_view standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
-  for (int fd = 0; fd < 3; ++fd) {
-    if (name == standard[fd]) {
-      return fd;
-    }
-  }
-  const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd/";
-  for (const std::string_view folder :
-       {std::string_view("/dev/fd/"), std::string_view(own), std::string_view("/proc/self/fd/"),
-        std::string_view("/proc/thread-self/fd/")}) {
-    const auto fd = name.starts_with(folder) ? ParseDigits(name.substr(folder.size()))
-                                             : std::optional<std::uint64_t>();
-    if (fd && *fd <= static_cast<std::uint64_t>(INT_MAX)) {
-      return static_cast<int>(*fd);
-    }
-  }
-  return -1;
-}
-
-// The file a path names once its symbolic links are followed by their text: `path` itself when
-// it is no link, the final target otherwise (which need not exist); or the descriptor that the
-// path or a link on the way names (`descriptor`, else -1). False with errno set (ELOOP for a
-// loop) when the links cannot be followed.
-bool FollowLinks(const std::string& path, std::string& target, int& descriptor) {
-  std::string current = path;
-  for (int step = 0; step <= kMaxLinks; ++step) {
-    descriptor = NamedDescriptor(current);
-    if (descriptor >= 0) {
-      return true;
-    }
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0) {
-      if (errno == ELOOP) {
-        return false;  // a folder on the way loops
-      }
-      target = current;  // missing: it is created; other faults show when it is opened
-      return true;
-    }
-    if (!S_ISLNK(st.st_mode)) {
-      target = current;
-      return true;
-    }
-    // The size a link reports may be 0 (in /proc) or out of date: read until it fits.
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    ssize_t n = 0;
-    while ((n = ::readlink(current.c_str(), link.data(), link.size())) >= 0 &&
-           static_cast<std::size_t>(n) == link.size()) {
-      link.resize(link.size() * 2);
-    }
-    if (n < 0) {
-      return false;
-    }
-    link.resize(static_cast<std::size_t>(n));
-    const std::filesystem::path parent = std::filesystem::path(current).parent_path();
-    current = link.starts_with('/') || parent.empty() ? link : (parent / link).string();
-  }
-  errno = ELOOP;
-  return false;
-}
-
 }  // namespace
-
-Destination Locate(const std::string& path) {
-  Destination d;
-  if (path == "-") {
-    d.descriptor = STDOUT_FILENO;
-  } else if (!FollowLinks(path, d.target, d.descriptor)) {
-    d.error = errno;
-    return d;
-  }
-  if (d.descriptor >= 0) {
-    d.exists = ::fstat(d.descriptor, &d.file) == 0;
-  } else if (::stat(path.c_str(), &d.file) == 0) {
-    d.exists = true;
-  } else if (errno == ELOOP) {
-    d.error = ELOOP;
-  } else {
-    const std::filesystem::path target(d.target);
-    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    d.folderKnown = ::stat(folder.c_str(), &d.file) == 0;
-  }
-  return d;
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const Destination da = Locate(a);
-  const Destination db = Locate(b);
-  if (!(da.exists || da.folderKnown) || !(db.exists || db.folderKnown)) {
-    return a == b;  // a file that cannot be looked at fails when it is opened
-  }
-  // A file to be made is known by its folder and its name there.
-  const auto name = [](const Destination& d) {
-    return d.exists ? std::string() : std::filesystem::path(d.target).filename().string();
-  };
-  const auto shared = [](const Destination& d, const std::string& path) {
-    return d.exists && S_ISCHR(d.file.st_mode) && !(path == "-" && ::isatty(STDOUT_FILENO) == 1);
-  };
-  return da.file.st_dev == db.file.st_dev && da.file.st_ino == db.file.st_ino &&
-         name(da) == name(db) && !(shared(da, a) && shared(db, b));
-}
-
-std::string DescriptorProblem(int fd) {
-  const int flags = ::fcntl(fd, F_GETFD);
-  if (flags < 0 || (flags & FD_CLOEXEC) != 0) {
-    return "it is closed";
-  }
-  const int status = ::fcntl(fd, F_GETFL);
-  if (status >= 0 && (status & O_ACCMODE) == O_RDONLY) {
-    return "it is open for reading only";
-  }
-  return {};
-}
 
 OutputFile::~OutputFile() {
   if (replaced_ != Replaced::None) {
@@ -214,7 +93,11 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     // before, and what comes after the export in the same file follows its data.
     const std::string problem = DescriptorProblem(where.descriptor);
     if (!problem.empty()) {
-      error = Describe(problem);
+      // A file open for reading on a descriptor is still refused: a rename would take from
+      // that descriptor's holder the file the shell gave it.
+      error = Describe(where.heldOpen ? "it is the file open for reading on descriptor " +
+                                            std::to_string(where.descriptor)
+                                      : problem);
       return false;
     }
     fd_ = where.descriptor;
@@ -291,16 +174,12 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     return false;
   }
 
-  // Hidden, recognisably ours, and short enough for a name at the file system's limit.
-  std::string pattern = folder_ + "/." + name.substr(0, 200) + ".XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) {
+  fd_ = MakeHidden(name, "", temporary_, temporarySlot_);
+  if (fd_ < 0) {
     error = Describe(errno);
     return false;
   }
-  fd_ = fd;
   owned_ = true;
-  temporary_ = pattern;
   if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
     // Only a privileged user gives a file away; the group may still be one of ours.
     [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing.st_gid);
@@ -350,6 +229,41 @@ void OutputFile::Write(const void* data, std::size_t size) {
   }
 }
 
+// A hidden file beside the destination, recognisably ours: ".NAME" + tag + ".XXXXXX", no longer
+// than NAME where NAME is long, so that it fits wherever the name does. It is remembered for a
+// signal with every signal held, so that it never exists unknown. Its descriptor, or -1 with
+// errno set.
+int OutputFile::MakeHidden(const std::string& name, const char* tag, std::string& made,
+                           int& slot) const {
+  const std::string suffix = std::string(tag) + ".XXXXXX";
+  constexpr std::size_t kShortName = 32;
+  const std::size_t room = std::max(name.size(), kShortName) - 1 - suffix.size();
+  std::string pattern = folder_ + "/." + name.substr(0, std::min(room, name.size())) + suffix;
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  const int reason = errno;
+  if (fd >= 0) {
+    slot = RememberToRemove(pattern);
+    made = pattern;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = reason;
+  return fd;
+}
+
+void OutputFile::ForgetTemporary() {
+  temporary_.clear();
+  ForgetToRemove(temporarySlot_);
+}
+
+void OutputFile::ForgetAside() {
+  aside_.clear();
+  ForgetToRemove(asideSlot_);
+}
+
 bool OutputFile::Finish(std::string& error) {
   if (!failed()) {
     Drain();
@@ -363,7 +277,7 @@ bool OutputFile::Finish(std::string& error) {
       const int fd = fd_;
       fd_ = -1;
       owned_ = false;
-      if (::close(fd) != 0) {
+      if (System().close(fd) != 0) {
         errno_ = errno;
         error = Describe(errno_);
         return false;
@@ -372,15 +286,18 @@ bool OutputFile::Finish(std::string& error) {
     return true;
   }
   // The data must be on the disk before the rename makes it the file's contents.
-  if (::fsync(fd_) != 0) {
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0 || System().fsync(fd_) != 0) {
     errno_ = errno;
     error = Describe(errno_);
     return false;
   }
+  newDevice_ = made.st_dev;
+  newInode_ = made.st_ino;
   const int fd = fd_;
   fd_ = -1;
   owned_ = false;
-  if (::close(fd) != 0) {
+  if (System().close(fd) != 0) {
     errno_ = errno;
     error = Describe(errno_);
     return false;
@@ -404,7 +321,7 @@ bool OutputFile::Commit(std::string& error) {
     return true;
   }
   struct stat st {};
-  if (::lstat(destination_.c_str(), &st) != 0) {
+  if (System().lstat(destination_.c_str(), &st) != 0) {
     if (errno != ENOENT) {
       error = DescribeReplace(errno);
       return false;
@@ -412,13 +329,13 @@ bool OutputFile::Commit(std::string& error) {
     // Nothing to keep: a plain rename, which must not replace what appeared meanwhile.
     int result = RenameWith(temporary_, destination_, RENAME_NOREPLACE);
     if (result != 0 && NoSuchFlag(errno)) {
-      result = ::rename(temporary_.c_str(), destination_.c_str());
+      result = System().rename(temporary_.c_str(), destination_.c_str());
     }
     if (result != 0) {
       error = DescribeReplace(errno);
       return false;
     }
-    temporary_.clear();
+    ForgetTemporary();
     replaced_ = Replaced::Created;
     return true;
   }
@@ -430,7 +347,7 @@ bool OutputFile::Commit(std::string& error) {
   if (RenameWith(temporary_, destination_, RENAME_EXCHANGE) == 0) {
     replaced_ = Replaced::Exchanged;
     struct stat old {};
-    if (::lstat(temporary_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
+    if (System().lstat(temporary_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) {
       // The destination became a folder after the check above: swap back.
       std::string ignored;
       Revert(ignored);
@@ -444,92 +361,116 @@ bool OutputFile::Commit(std::string& error) {
     return false;
   }
   // A file system that cannot swap: the old file is first moved to a name of its own.
-  std::string aside =
-      folder_ + "/." + std::filesystem::path(destination_).filename().string() + ".old.XXXXXX";
-  const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+  std::string aside;
+  const int fd = MakeHidden(std::filesystem::path(destination_).filename().string(), ".old", aside,
+                            asideSlot_);
   if (fd < 0) {
     error = DescribeReplace(errno);
     return false;
   }
   ::close(fd);
-  if (::rename(destination_.c_str(), aside.c_str()) != 0) {
+  if (System().rename(destination_.c_str(), aside.c_str()) != 0) {
     error = DescribeReplace(errno);
-    ::unlink(aside.c_str());
+    System().unlink(aside.c_str());
+    ForgetToRemove(asideSlot_);
     return false;
   }
-  if (::rename(temporary_.c_str(), destination_.c_str()) != 0) {
-    error = DescribeReplace(errno);
-    ::rename(aside.c_str(), destination_.c_str());
+  if (System().rename(temporary_.c_str(), destination_.c_str()) != 0) {
+    const int reason = errno;
+    if (System().rename(aside.c_str(), destination_.c_str()) == 0) {
+      ForgetToRemove(asideSlot_);
+      error = DescribeReplace(reason);
+    } else {
+      // The old file stays where it is, and is no longer removed on a signal.
+      ForgetToRemove(asideSlot_);
+      error = DescribeReplace(reason) + "; its old contents are in " + Quote(aside);
+    }
     return false;
   }
   aside_ = aside;
-  temporary_.clear();
+  ForgetTemporary();
   replaced_ = Replaced::MovedAside;
   return true;
 }
 
+// Whether the destination is still the file this export put there.
+bool OutputFile::StillOurs() const {
+  struct stat st {};
+  return System().lstat(destination_.c_str(), &st) == 0 && st.st_dev == newDevice_ &&
+         st.st_ino == newInode_;
+}
+
 bool OutputFile::Revert(std::string& error) {
-  int result = 0;
-  switch (replaced_) {
-    case Replaced::None:
-      return true;
-    case Replaced::Created:
-      result = ::unlink(destination_.c_str());
-      break;
-    case Replaced::Exchanged:
-      result = RenameWith(temporary_, destination_, RENAME_EXCHANGE);
-      break;
-    case Replaced::MovedAside:
-      result = ::rename(aside_.c_str(), destination_.c_str());
-      break;
+  if (replaced_ == Replaced::None) {
+    return true;
   }
-  if (result != 0) {
-    const int reason = errno;
+  int result = 0;
+  int reason = 0;
+  const bool ours = StillOurs();
+  if (ours) {
+    switch (replaced_) {
+      case Replaced::None:
+        break;
+      case Replaced::Created:
+        result = System().unlink(destination_.c_str());
+        break;
+      case Replaced::Exchanged:
+        result = RenameWith(temporary_, destination_, RENAME_EXCHANGE);
+        break;
+      case Replaced::MovedAside:
+        result = System().rename(aside_.c_str(), destination_.c_str());
+        break;
+    }
+    reason = errno;
+  }
+  const std::string& old = replaced_ == Replaced::Exchanged ? temporary_ : aside_;
+  if (!ours) {
+    // Another process has put its own file there since: that file is left alone, and what this
+    // export kept of the old one is removed, as that process's rename would have done.
+    error = "cannot put back " + Quote(path_) + ": another process has replaced it since";
+    if (!old.empty()) {
+      System().unlink(old.c_str());
+    }
+  } else if (result != 0) {
     // Nothing more is removed: whatever is left on the disk is the user's to sort out.
     if (replaced_ == Replaced::Created) {
       error = "cannot remove the new " + Quote(path_) + ": " + std::strerror(reason);
     } else {
-      const std::string& old = replaced_ == Replaced::Exchanged ? temporary_ : aside_;
       error = "cannot put back " + Quote(path_) + " (its old contents are in " + Quote(old) +
               "): " + std::strerror(reason);
     }
-    temporary_.clear();
-    aside_.clear();
-    replaced_ = Replaced::None;
-    return false;
+  } else if (replaced_ == Replaced::Exchanged) {
+    System().unlink(temporary_.c_str());  // now the new file again
   }
-  if (replaced_ == Replaced::Exchanged) {
-    ::unlink(temporary_.c_str());  // now the new file again
-  }
-  temporary_.clear();
-  aside_.clear();
+  ForgetTemporary();
+  ForgetAside();
   replaced_ = Replaced::None;
-  return true;
+  return ours && result == 0;
 }
 
 void OutputFile::Release() {
   if (replaced_ == Replaced::Exchanged) {
-    ::unlink(temporary_.c_str());  // the old file
+    System().unlink(temporary_.c_str());  // the old file
   } else if (replaced_ == Replaced::MovedAside) {
-    ::unlink(aside_.c_str());
+    System().unlink(aside_.c_str());
   }
   if (replaced_ != Replaced::None) {
     SyncFolder(folder_);
   }
-  temporary_.clear();
-  aside_.clear();
+  ForgetTemporary();
+  ForgetAside();
   replaced_ = Replaced::None;
 }
 
 void OutputFile::Discard() {
   if (owned_) {
-    ::close(fd_);
+    System().close(fd_);
   }
   fd_ = -1;
   owned_ = false;
   if (!temporary_.empty() && replaced_ == Replaced::None) {
-    ::unlink(temporary_.c_str());
-    temporary_.clear();
+    System().unlink(temporary_.c_str());
+    ForgetTemporary();
   }
 }
 

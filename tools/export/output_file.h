@@ -5,10 +5,12 @@
 // the same export cannot be committed. A symbolic link is followed: the file it points to is
 // replaced (or created, when the link dangles), the link stays; a loop of links is refused.
 // A destination that is no regular file (a device such as /dev/null, a named pipe) cannot be
-// replaced by a rename and is written directly. A path that names a descriptor of the process
-// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, also through a link) is written through
-// that descriptor, as "-" is through the standard output: it is the shell's redirection, which
-// may append, and another program may write before and after the export.
+// replaced by a rename and is written directly. A path that names a descriptor of the process,
+// or the file one it was given is open on, however it is spelled (path_identity.h), is written
+// through that descriptor, as "-" is through the standard output: it is the shell's
+// redirection, which may append, and another program may write before and after the export.
+// Undoing a Commit touches only what this export put there: a destination that another process
+// has replaced since is left as it is.
 #pragma once
 
 #include <sys/stat.h>
@@ -20,31 +22,9 @@
 #include <memory>
 #include <string>
 
+#include "tools/export/path_identity.h"
+
 namespace feeder_export {
-
-// What an output path names on the disk. The kernel follows the links first, which also sees
-// through those of /proc (/dev/stdout), whose text names no file; a link that leads nowhere is
-// followed by its text and names the file to be made.
-struct Destination {
-  int error = 0;             // errno when the links cannot be followed (ELOOP: they loop)
-  int descriptor = -1;       // the descriptor of the process the path names ("-": 1), or -1
-  bool exists = false;       // `file` is the file the path leads to (or the descriptor)
-  bool folderKnown = false;  // no file yet: `file` is the folder it is to be made in
-  struct stat file {};
-  std::string target;  // the path with its links followed by their text: what a rename replaces
-};
-Destination Locate(const std::string& path);
-
-// Whether two output paths are one file, however they are named (a link, a hard link,
-// /dev/stdout beside "-", the standard output). A character device such as /dev/null may take
-// several outputs, but not the terminal that shows the standard output.
-bool SameFile(const std::string& a, const std::string& b);
-
-// Why the export may not write through descriptor `fd`, which it did not open itself, or an
-// empty string when it may. Every descriptor the export opens is close-on-exec, also the
-// /dev/null that main() puts in place of a standard descriptor the shell left closed; the
-// descriptors the shell hands over never are, as exec closes those that are.
-std::string DescriptorProblem(int fd);
 
 class OutputFile {
  public:
@@ -73,6 +53,8 @@ class OutputFile {
   // under the temporary name until Release or Revert.
   bool Commit(std::string& error);
   // Undoes a Commit: the replaced file (or none, if there was none) is the destination again.
+  // False with a message when it cannot, or when the destination is no longer the file this
+  // export put there (another process replaced it), which is then left alone.
   bool Revert(std::string& error);
   // Ends a Commit: removes the replaced file and syncs the folder, so the rename is durable.
   void Release();
@@ -101,12 +83,20 @@ class OutputFile {
   std::string Describe(const std::string& reason) const;
   std::string DescribeReplace(int error) const;
   bool OpenStreamed(const std::string& path, std::string& error);
+  int MakeHidden(const std::string& name, const char* tag, std::string& made, int& slot) const;
+  bool StillOurs() const;
+  void ForgetTemporary();
+  void ForgetAside();
 
   std::string path_;
   std::string destination_;  // what the rename replaces: path_, or the file a link points to
   std::string folder_;
-  std::string temporary_;  // empty when streamed and once discarded or released
-  std::string aside_;      // Replaced::MovedAside: where the replaced file waits
+  std::string temporary_;   // empty when streamed and once discarded or released
+  std::string aside_;       // Replaced::MovedAside: where the replaced file waits
+  int temporarySlot_ = -1;  // the temporary file and the aside file, remembered for a signal
+  int asideSlot_ = -1;
+  dev_t newDevice_ = 0;  // the finished file, to know it again when undoing
+  ino_t newInode_ = 0;
   int fd_ = -1;
   bool standardOutput_ = false;
   bool streamed_ = false;  // a descriptor the export was given, a device or a pipe
