@@ -41,11 +41,25 @@ TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
     std::string log;  // log.txt afterwards; it holds "earlier\n" before
   };
   const std::string append = "\"$0\" \"$@\" >> log.txt";
+  // exec: the shell's $$ is the tool's process id.
+  const std::string ownTask = "exec \"$0\" \"$@\" --csv /proc/$$/task/$$/fd/1 >> log.txt";
   const Case cases[] = {
       {append.c_str(), {"--csv", "/dev/stdout"}, "earlier\n" + csv},
       {append.c_str(), {"--csv", "/proc/self/fd/1"}, "earlier\n" + csv},
       {append.c_str(), {"--csv", "to-stdout"}, "earlier\n" + csv},  // a link to /dev/stdout
       {append.c_str(), {"--png", "/dev/stdout"}, "earlier\n" + png},
+      // Routes to the descriptor that no list of names would know.
+      {append.c_str(), {"--csv", "fd/1"}, "earlier\n" + csv},        // a link to the folder /dev/fd
+      {append.c_str(), {"--csv", "chain"}, "earlier\n" + csv},       // chain -> fd/./1
+      {append.c_str(), {"--csv", "up/../fd/1"}, "earlier\n" + csv},  // `..` after a link
+      {append.c_str(), {"--csv", "/proc/self/root/proc/self/fd/1"}, "earlier\n" + csv},
+      {append.c_str(), {"--csv", "/proc/thread-self/fd/../fd/1"}, "earlier\n" + csv},
+      {ownTask.c_str(), {"--csv", ""}, "earlier\n" + csv},
+      // The file open on the descriptor, by another name: written through it, never replaced.
+      {append.c_str(), {"--csv", "log.txt"}, "earlier\n" + csv},
+      {append.c_str(), {"--csv", "hard"}, "earlier\n" + csv},  // a hard link to log.txt
+      {append.c_str(), {"--csv", "here/here/log.txt"}, "earlier\n" + csv},  // here -> .
+      {append.c_str(), {"--csv", "/proc/self/cwd/log.txt"}, "earlier\n" + csv},
       {"\"$0\" \"$@\" 3>> log.txt", {"--csv", "/dev/fd/3"}, "earlier\n" + csv},
       {"\"$0\" \"$@\" 2>> log.txt", {"--csv", "/dev/stderr"}, "earlier\n" + csv},
       {"{ echo header; \"$0\" \"$@\"; echo footer; } > log.txt",
@@ -56,15 +70,25 @@ TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
     ScratchFolder folder;
     WriteFile(folder / "log.txt", "earlier\n");
     std::filesystem::create_symlink("/dev/stdout", folder / "to-stdout");
+    std::filesystem::create_symlink("/dev/fd", folder / "fd");
+    std::filesystem::create_symlink("fd/./1", folder / "chain");
+    std::filesystem::create_symlink("/dev/fd", folder / "up");
+    std::filesystem::create_symlink(".", folder / "here");
+    std::filesystem::create_hard_link(folder / "log.txt", folder / "hard");
     const ino_t before = InodeOf(folder / "log.txt");
     Args args{"--frames", "3", "-q"};
-    args.insert(args.end(), c.output.begin(), c.output.end());
+    if (!c.output[1].empty()) {
+      args.insert(args.end(), c.output.begin(), c.output.end());
+    }
     const ToolRun run = RunInShell(c.script, args, folder);
     const std::string name = std::string(c.script) + " " + c.output[1];
     EXPECT_EQ(0, run.status) << name << ": " << run.err;
     EXPECT_EQ(c.log, ReadFile(folder / "log.txt")) << name;
     EXPECT_EQ(before, InodeOf(folder / "log.txt")) << name << ": the file was replaced";
-    EXPECT_EQ((std::vector<std::string>{"log.txt", "to-stdout"}), folder.Entries()) << name;
+    EXPECT_EQ(
+        (std::vector<std::string>{"chain", "fd", "hard", "here", "log.txt", "to-stdout", "up"}),
+        folder.Entries())
+        << name;
   }
 
   // A descriptor the process was not given, or cannot write, fails before the first frame.
@@ -78,6 +102,15 @@ TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
   EXPECT_EQ(1, reading.status);
   EXPECT_EQ("feeder-export: cannot write '/dev/stdin': it is open for reading only\n", reading.err);
   EXPECT_TRUE(folder.Entries().empty());
+  // The file the standard input reads cannot be replaced under it, whatever its name.
+  WriteFile(folder / "in.csv", "input\n");
+  const ToolRun input = RunInShell("\"$0\" \"$@\" < in.csv", {"--csv", "./in.csv"}, folder);
+  EXPECT_EQ(1, input.status);
+  EXPECT_EQ(
+      "feeder-export: cannot write './in.csv': it is the file open for reading on descriptor 0\n",
+      input.err);
+  EXPECT_EQ("input\n", ReadFile(folder / "in.csv"));
+  EXPECT_EQ(std::vector<std::string>{"in.csv"}, folder.Entries());
 }
 
 // With the standard output closed, the temporary file of the picture used to get descriptor 1

@@ -369,6 +369,64 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne)
   }
 }
 
+// A fault's signal, raised by the process or sent from outside, removes the hidden files from
+// its handler and ends the export by the same signal, without a core file.
+TEST(ExportFailures, FaultSignalRemovesTheTemporaryFilesAndEndsByItself) {
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    ScratchFolder folder;
+    WriteFile(folder / "keep.png", "an older picture");
+    const StartedTool tool = StartTool({"--frames", "1000000000000", "--no-space-check", "--png",
+                                        "keep.png", "--gif", "o.gif", "--csv", "o.csv"},
+                                       At(folder.path()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (folder.Entries().size() < 4 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(HasTemporaryFile(folder)) << "the export never started";
+    ::kill(tool.pid, signal);
+    const ToolRun run = FinishTool(tool);
+    EXPECT_EQ(signal, run.signal) << strsignal(signal);
+    EXPECT_EQ("feeder-export: stopped by " + std::string(sigabbrev_np(signal)).insert(0, "SIG") +
+                  "; no file was written or replaced\n",
+              run.err);
+    EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries()) << strsignal(signal);
+    EXPECT_EQ("an older picture", ReadFile(folder / "keep.png"));
+  }
+}
+
+// Memory that runs out, at any point from the program's start to its last output, ends the
+// export with a message and status 1, never with an abort, and leaves no file behind.
+TEST(ExportFailures, LackOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer needs more address space than any limit here allows";
+#endif
+  int messages = 0;
+  for (int kilobytes = 6000; kilobytes <= 14000; kilobytes += 250) {
+    ScratchFolder folder;
+    ToolSetup setup = At(folder.path());
+    setup.prefix = {"/bin/sh", "-c",
+                    "ulimit -v " + std::to_string(kilobytes) + "; exec \"$0\" \"$@\""};
+    const ToolRun run =
+        RunTool({"--frames", "20", "--png", "a.png", "--gif", "a.gif", "--csv", "a.csv"}, setup);
+    const std::string name = std::to_string(kilobytes) + " kB: " + run.err;
+    EXPECT_EQ(0, run.signal) << name;
+    if (run.status == 127) {
+      continue;  // the loader could not map the libraries: no code of the tool has run
+    }
+    if (run.status == 0) {
+      EXPECT_EQ((std::vector<std::string>{"a.csv", "a.gif", "a.png"}), folder.Entries()) << name;
+      continue;
+    }
+    ++messages;
+    EXPECT_EQ(1, run.status) << name;
+    EXPECT_TRUE(run.err.starts_with("feeder-export: ") && run.err.ends_with("\n") &&
+                run.err.find("memory") != std::string::npos)
+        << name;
+    EXPECT_TRUE(folder.Entries().empty()) << name;
+  }
+  EXPECT_GT(messages, 0) << "no limit was tight enough";
+}
+
 // One signal ends the export also while it waits: for a reader to open a named pipe, or for
 // a stalled reader of the standard output to take more, also when the write that waits has
 // already moved some bytes (it then returns their count, not an error).
