@@ -28,6 +28,7 @@ constexpr const char* kFaultNames[] = {"SIGSEGV", "SIGBUS",  "SIGFPE", "SIGILL",
 
 // Large enough for the handler, which calls no library function that needs much stack.
 constexpr std::size_t kAlternateStack = 32 * 1024;
+char* alternateStack = nullptr;  // made on installing, kept to the end of the process
 
 void Say(const char* text) {
   const std::size_t size = std::strlen(text);
@@ -112,7 +113,10 @@ void InstallFaultCleanup() {
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   stack_t stack{};
-  stack.ss_sp = new char[kAlternateStack];  // kept to the end of the process
+  if (alternateStack == nullptr) {
+    alternateStack = new char[kAlternateStack];
+  }
+  stack.ss_sp = alternateStack;
   stack.ss_size = kAlternateStack;
   ::sigaltstack(&stack, nullptr);
   struct sigaction action {};
