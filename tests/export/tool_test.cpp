@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -343,10 +344,18 @@ bool HasTemporaryFile(const ScratchFolder& folder) {
 
 // Every signal that would end the process, and can be caught, ends the export as Ctrl+C does:
 // the temporary files are removed, the old file is kept, the status is the signal's (and no
-// core file is written for SIGQUIT and SIGXCPU).
+// core file is written for SIGQUIT and SIGXCPU). A fault's signal, raised by the process or
+// sent from outside, does the same from its handler.
 TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne) {
+  std::vector<std::pair<int, std::string>> signals;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
                      SIGPROF, SIGXCPU, SIGPOLL, SIGPWR, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) {
+    signals.emplace_back(signal, "interrupted");
+  }
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
+    signals.emplace_back(signal, "stopped by SIG" + std::string(sigabbrev_np(signal)));
+  }
+  for (const auto& [signal, stopped] : signals) {
     ScratchFolder folder;
     const std::string kept = "an older picture";
     WriteFile(folder / "keep.png", kept);
@@ -362,35 +371,10 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne)
     ::kill(tool.pid, signal);
     const ToolRun run = FinishTool(tool);
     EXPECT_EQ(signal, run.signal) << strsignal(signal) << ": ends by it, as the shell expects";
-    EXPECT_EQ("feeder-export: interrupted; no file was written or replaced\n", run.err)
+    EXPECT_EQ("feeder-export: " + stopped + "; no file was written or replaced\n", run.err)
         << strsignal(signal);
     EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries()) << strsignal(signal);
     EXPECT_EQ(kept, ReadFile(folder / "keep.png"));
-  }
-}
-
-// A fault's signal, raised by the process or sent from outside, removes the hidden files from
-// its handler and ends the export by the same signal, without a core file.
-TEST(ExportFailures, FaultSignalRemovesTheTemporaryFilesAndEndsByItself) {
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) {
-    ScratchFolder folder;
-    WriteFile(folder / "keep.png", "an older picture");
-    const StartedTool tool = StartTool({"--frames", "1000000000000", "--no-space-check", "--png",
-                                        "keep.png", "--gif", "o.gif", "--csv", "o.csv"},
-                                       At(folder.path()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (folder.Entries().size() < 4 && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(HasTemporaryFile(folder)) << "the export never started";
-    ::kill(tool.pid, signal);
-    const ToolRun run = FinishTool(tool);
-    EXPECT_EQ(signal, run.signal) << strsignal(signal);
-    EXPECT_EQ("feeder-export: stopped by " + std::string(sigabbrev_np(signal)).insert(0, "SIG") +
-                  "; no file was written or replaced\n",
-              run.err);
-    EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries()) << strsignal(signal);
-    EXPECT_EQ("an older picture", ReadFile(folder / "keep.png"));
   }
 }
 
