@@ -3,6 +3,7 @@
 // the shell writes after the export follows its data; and a standard descriptor the shell left
 // closed is taken by no file the export opens.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,21 @@ TEST(ExportDescriptors, OutputThatNamesADescriptorIsWrittenThroughIt) {
         (std::vector<std::string>{"chain", "fd", "hard", "here", "log.txt", "to-stdout", "up"}),
         folder.Entries())
         << name;
+  }
+
+  // The same file through a bind of its folder, reached by a link: no name relates the two.
+  if (::geteuid() == 0 && ::access("/usr/bin/unshare", X_OK) == 0) {
+    ScratchFolder folder;
+    WriteFile(folder / "log.txt", "earlier\n");
+    std::filesystem::create_directory(folder / "bound");
+    std::filesystem::create_symlink("bound", folder / "via");
+    const ToolRun run = RunInShell(
+        "/usr/bin/unshare -m /bin/sh -c 'mount --bind . bound && exec \"$0\" \"$@\"' \"$0\" "
+        "\"$@\" >> log.txt",
+        {"--frames", "3", "-q", "--csv", "via/log.txt"}, folder);
+    EXPECT_EQ(0, run.status) << run.err;
+    EXPECT_EQ("earlier\n" + csv, ReadFile(folder / "log.txt"));
+    EXPECT_EQ((std::vector<std::string>{"bound", "log.txt", "via"}), folder.Entries());
   }
 
   // A descriptor the process was not given, or cannot write, fails before the first frame.
