@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <set>
@@ -375,6 +376,31 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne)
         << strsignal(signal);
     EXPECT_EQ(std::vector<std::string>{"keep.png"}, folder.Entries()) << strsignal(signal);
     EXPECT_EQ(kept, ReadFile(folder / "keep.png"));
+  }
+}
+
+// A signal that comes while the outputs are put in place waits until they all are; then the
+// export ends by it, so that the shell sees it, with every output complete and in place.
+TEST(ExportFailures, SignalDuringTheRenamesEndsTheExportOnceTheyAreDone) {
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  for (const auto& [signal, said] :
+       {std::pair<int, std::string>{
+            SIGINT, "interrupted after the outputs were written; they are complete"},
+        std::pair<int, std::string>{SIGSEGV, "stopped by SIGSEGV; the outputs had been written"}}) {
+    ScratchFolder folder;
+    WriteFile(folder / "a.png", "an older picture");
+    ToolSetup setup = At(folder.path());
+    setup.prefix = {"/usr/bin/env", std::string("LD_PRELOAD=") + FEEDER_SIGNAL_ON_RENAME,
+                    "FEEDER_SIGNAL_ON_RENAME=" + std::to_string(signal),
+                    // The preloaded library comes before the sanitizer's.
+                    "ASAN_OPTIONS=verify_asan_link_order=0:" +
+                        std::string(sanitizer != nullptr ? sanitizer : "")};
+    const ToolRun run = RunTool({"--frames", "3", "--png", "a.png", "--csv", "a.csv"}, setup);
+    EXPECT_EQ(signal, run.signal) << said;
+    EXPECT_EQ("feeder-export: " + said + "\n", run.err);
+    EXPECT_TRUE(ReadFile(folder / "a.png").starts_with("\x89PNG\r\n\x1a\n")) << said;
+    EXPECT_TRUE(ReadFile(folder / "a.csv").starts_with("frame,")) << said;
+    EXPECT_EQ((std::vector<std::string>{"a.csv", "a.png"}), folder.Entries()) << said;
   }
 }
 
