@@ -110,6 +110,9 @@ sigset_t FaultSignals() {
 }
 
 void InstallFaultCleanup() {
+  if (slots == nullptr) {
+    slots = new Slot[kSlots];  // now, as remembering a file must not allocate
+  }
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   stack_t stack{};

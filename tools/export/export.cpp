@@ -223,7 +223,10 @@ class Export {
       message = kInterruptedMessage;
       return ExportStatus::Interrupted;
     }
-    std::vector<OutputFile*> committed;
+    // No allocation between the first rename and the last: memory that runs out there would
+    // end the export with some outputs replaced and others not.
+    std::array<OutputFile*, 3> committed{};
+    std::size_t count = 0;
     for (OutputFile* file : {&png_, &gif_file_, &csv_}) {
       if (file->path().empty()) {
         continue;
@@ -232,10 +235,10 @@ class Export {
         renameFailed_ = true;
         std::string putBack;
         bool anyReplaced = false;
-        for (auto it = committed.rbegin(); it != committed.rend(); ++it) {
+        for (std::size_t i = count; i-- > 0;) {
           std::string failure;
-          anyReplaced = anyReplaced || !(*it)->streamed();
-          if (!(*it)->Revert(failure)) {
+          anyReplaced = anyReplaced || !committed[i]->streamed();
+          if (!committed[i]->Revert(failure)) {
             putBack += "; " + failure;
           }
         }
@@ -246,10 +249,10 @@ class Export {
         }
         return ExportStatus::Failed;
       }
-      committed.push_back(file);
+      committed[count++] = file;
     }
-    for (OutputFile* file : committed) {
-      file->Release();
+    for (std::size_t i = 0; i < count; ++i) {
+      committed[i]->Release();
     }
     MarkOutputsInPlace();
     return ExportStatus::Written;

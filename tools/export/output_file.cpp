@@ -174,11 +174,15 @@ bool OutputFile::Open(const std::string& path, std::string& error,
     return false;
   }
 
-  fd_ = MakeHidden(name, "", temporary_, temporarySlot_);
+  temporary_ = HiddenPattern(name, "");
+  fd_ = MakeHidden(temporary_, temporarySlot_);
   if (fd_ < 0) {
+    temporary_.clear();
     error = Describe(errno);
     return false;
   }
+  // Made now, as the renames that may need it must not allocate.
+  asidePattern_ = HiddenPattern(name, ".old");
   owned_ = true;
   if (exists && ::fchown(fd_, existing.st_uid, existing.st_gid) != 0) {
     // Only a privileged user gives a file away; the group may still be one of ours.
@@ -229,16 +233,19 @@ void OutputFile::Write(const void* data, std::size_t size) {
   }
 }
 
-// A hidden file beside the destination, recognisably ours: ".NAME" + tag + ".XXXXXX", no longer
-// than NAME where NAME is long, so that it fits wherever the name does. It is remembered for a
-// signal with every signal held, so that it never exists unknown. Its descriptor, or -1 with
-// errno set.
-int OutputFile::MakeHidden(const std::string& name, const char* tag, std::string& made,
-                           int& slot) const {
+// A hidden name beside the destination, recognisably ours, for mkostemp: ".NAME" + tag +
+// ".XXXXXX", no longer than NAME where NAME is long, so that it fits wherever the name does.
+std::string OutputFile::HiddenPattern(const std::string& name, const char* tag) const {
   const std::string suffix = std::string(tag) + ".XXXXXX";
   constexpr std::size_t kShortName = 32;
   const std::size_t room = std::max(name.size(), kShortName) - 1 - suffix.size();
-  std::string pattern = folder_ + "/." + name.substr(0, std::min(room, name.size())) + suffix;
+  return folder_ + "/." + name.substr(0, std::min(room, name.size())) + suffix;
+}
+
+// Makes the file `pattern` names, in place and without allocating, and remembers it for a
+// signal with every signal held, so that it never exists unknown. Its descriptor, or -1 with
+// errno set.
+int OutputFile::MakeHidden(std::string& pattern, int& slot) {
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);
@@ -247,7 +254,6 @@ int OutputFile::MakeHidden(const std::string& name, const char* tag, std::string
   const int reason = errno;
   if (fd >= 0) {
     slot = RememberToRemove(pattern);
-    made = pattern;
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   errno = reason;
@@ -361,9 +367,8 @@ bool OutputFile::Commit(std::string& error) {
     return false;
   }
   // A file system that cannot swap: the old file is first moved to a name of its own.
-  std::string aside;
-  const int fd = MakeHidden(std::filesystem::path(destination_).filename().string(), ".old", aside,
-                            asideSlot_);
+  std::string& aside = asidePattern_;
+  const int fd = MakeHidden(aside, asideSlot_);
   if (fd < 0) {
     error = DescribeReplace(errno);
     return false;
@@ -387,7 +392,7 @@ bool OutputFile::Commit(std::string& error) {
     }
     return false;
   }
-  aside_ = aside;
+  aside_.swap(aside);
   ForgetTemporary();
   replaced_ = Replaced::MovedAside;
   return true;

@@ -83,7 +83,8 @@ class OutputFile {
   std::string Describe(const std::string& reason) const;
   std::string DescribeReplace(int error) const;
   bool OpenStreamed(const std::string& path, std::string& error);
-  int MakeHidden(const std::string& name, const char* tag, std::string& made, int& slot) const;
+  std::string HiddenPattern(const std::string& name, const char* tag) const;
+  static int MakeHidden(std::string& pattern, int& slot);
   bool StillOurs() const;
   void ForgetTemporary();
   void ForgetAside();
@@ -91,9 +92,10 @@ class OutputFile {
   std::string path_;
   std::string destination_;  // what the rename replaces: path_, or the file a link points to
   std::string folder_;
-  std::string temporary_;   // empty when streamed and once discarded or released
-  std::string aside_;       // Replaced::MovedAside: where the replaced file waits
-  int temporarySlot_ = -1;  // the temporary file and the aside file, remembered for a signal
+  std::string temporary_;     // empty when streamed and once discarded or released
+  std::string asidePattern_;  // the name Commit moves the old file to, before mkostemp
+  std::string aside_;         // Replaced::MovedAside: where the replaced file waits
+  int temporarySlot_ = -1;    // the temporary file and the aside file, remembered for a signal
   int asideSlot_ = -1;
   dev_t newDevice_ = 0;  // the finished file, to know it again when undoing
   ino_t newInode_ = 0;
