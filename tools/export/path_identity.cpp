@@ -41,9 +41,10 @@ bool ReadLink(const std::string& path, std::string& text) {
   return true;
 }
 
-// The descriptor number a name in an fd folder stands for, if it is one.
+// The descriptor number a name in an fd folder stands for, if it is one; as for the kernel,
+// "01" is none.
 std::optional<int> DescriptorNumber(std::string_view name) {
-  const auto n = ParseDigits(name);
+  const auto n = name.size() > 1 && name.front() == '0' ? std::nullopt : ParseDigits(name);
   if (n && *n <= static_cast<std::uint64_t>(INT_MAX)) {
     return static_cast<int>(*n);
   }
