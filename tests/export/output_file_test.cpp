@@ -77,7 +77,7 @@ int FailingClose(int fd) {
 }
 
 // Puts the failing calls in place for one test and the real ones back after it.
-class OutputFileFailures : public ::testing::Test {
+class ExportOutputFileFailures : public ::testing::Test {
  protected:
   void SetUp() override {
     failures = Failures();
@@ -103,7 +103,7 @@ class OutputFileFailures : public ::testing::Test {
 
 // Where the file system cannot swap two names, the old file is moved aside first; its name
 // must fit beside the longest name the folder can hold. A Revert puts it back.
-TEST_F(OutputFileFailures, RenameFallbackReplacesAndRevertsAtTheLongestName) {
+TEST_F(ExportOutputFileFailures, RenameFallbackReplacesAndRevertsAtTheLongestName) {
   failures.noRenameFlags = true;
   for (const std::string& name : {std::string("a.csv"), std::string(255, 'n')}) {
     for (const bool revert : {false, true}) {
@@ -135,7 +135,7 @@ TEST_F(OutputFileFailures, RenameFallbackReplacesAndRevertsAtTheLongestName) {
 }
 
 // The data is not known to be on the disk when fsync or close fails: the old file stays.
-TEST_F(OutputFileFailures, FailedSyncOrCloseKeepsTheOldFile) {
+TEST_F(ExportOutputFileFailures, FailedSyncOrCloseKeepsTheOldFile) {
   for (int* call : {&failures.fsyncFails, &failures.closeFails}) {
     const auto path = folder_ / "a.csv";
     WriteFile(path, "old");
@@ -180,7 +180,7 @@ ExportStatus ExportPictureAndData(std::string& message) {
 // The data's rename fails after the picture is in place: the picture is put back, by a swap or
 // from the name it was moved aside to; when even that fails, the message says where the old
 // picture is; and a picture that another process has put there since is left alone.
-TEST_F(OutputFileFailures, UndoPutsBackOnlyWhatThisExportPutThere) {
+TEST_F(ExportOutputFileFailures, UndoPutsBackOnlyWhatThisExportPutThere) {
   exportOutputs = {folder_ / "a.png", folder_ / "a.csv"};
   const std::string csvFails =
       "cannot replace '" + exportOutputs.csv.string() + "': Input/output error; ";
@@ -257,7 +257,7 @@ int RenameWithASignal(int from, const char* a, int to, const char* b, unsigned f
   return ::renameat2(from, a, to, b, flags);
 }
 
-TEST_F(OutputFileFailures, SignalDuringTheRenamesIsHeldUntilTheyAreDone) {
+TEST_F(ExportOutputFileFailures, SignalDuringTheRenamesIsHeldUntilTheyAreDone) {
   struct sigaction action {};
   struct sigaction previous {};
   action.sa_handler = OnHeld;

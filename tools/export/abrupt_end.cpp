@@ -11,15 +11,13 @@ namespace feeder_export {
 namespace {
 
 // Temporary files of three outputs, and the names their old files wait under.
-constexpr int kSlots = 8;
+constexpr int kSlots = 6;
 
 struct Slot {
   volatile std::sig_atomic_t used = 0;
   char path[PATH_MAX] = {};
 };
-// Made when the first file is remembered, not while the program loads, where every page
-// counts against a tight memory limit before the out-of-memory handler can speak.
-Slot* volatile slots = nullptr;
+Slot slots[kSlots];
 volatile std::sig_atomic_t outputsInPlace = 0;
 
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -36,11 +34,10 @@ void Say(const char* text) {
 }
 
 void RemoveRememberedFiles() {
-  Slot* const all = slots;
-  for (int i = 0; all != nullptr && i < kSlots; ++i) {
-    if (all[i].used != 0) {
-      ::unlink(all[i].path);
-      all[i].used = 0;
+  for (Slot& slot : slots) {
+    if (slot.used != 0) {
+      ::unlink(slot.path);
+      slot.used = 0;
     }
   }
 }
@@ -75,9 +72,6 @@ int RememberToRemove(const std::string& path) {
   if (path.size() >= PATH_MAX) {
     return -1;
   }
-  if (slots == nullptr) {
-    slots = new Slot[kSlots];  // kept to the end of the process
-  }
   for (int i = 0; i < kSlots; ++i) {
     if (slots[i].used == 0) {
       std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
@@ -90,7 +84,7 @@ int RememberToRemove(const std::string& path) {
 }
 
 void ForgetToRemove(int& slot) {
-  if (slot >= 0 && slot < kSlots && slots != nullptr) {
+  if (slot >= 0 && slot < kSlots) {
     slots[slot].used = 0;
   }
   slot = -1;
@@ -110,9 +104,6 @@ sigset_t FaultSignals() {
 }
 
 void InstallFaultCleanup() {
-  if (slots == nullptr) {
-    slots = new Slot[kSlots];  // now, as remembering a file must not allocate
-  }
   const rlimit noCore{0, 0};
   ::setrlimit(RLIMIT_CORE, &noCore);
   stack_t stack{};
