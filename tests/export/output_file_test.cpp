@@ -161,6 +161,11 @@ struct Outputs {
 };
 Outputs exportOutputs;
 
+// Another process removes our picture: the old one can go back.
+void AnotherProcessRemovesThePicture() {
+  std::filesystem::remove(exportOutputs.png);
+}
+
 // Another export's picture takes the place of ours, as a second run on the same outputs does.
 void AnotherProcessReplacesThePicture() {
   const auto theirs = exportOutputs.png.parent_path() / "theirs";
@@ -179,7 +184,8 @@ ExportStatus ExportPictureAndData(std::string& message) {
 
 // The data's rename fails after the picture is in place: the picture is put back, by a swap or
 // from the name it was moved aside to; when even that fails, the message says where the old
-// picture is; and a picture that another process has put there since is left alone.
+// picture is; a picture that another process has put there since is left alone, and one it
+// removed is the old picture again.
 TEST_F(ExportOutputFileFailures, UndoPutsBackOnlyWhatThisExportPutThere) {
   exportOutputs = {folder_ / "a.png", folder_ / "a.csv"};
   const std::string csvFails =
@@ -214,6 +220,10 @@ TEST_F(ExportOutputFileFailures, UndoPutsBackOnlyWhatThisExportPutThere) {
        "their picture", false},
       {"moved aside, replaced by another", true, 0, kDataInPlace, AnotherProcessReplacesThePicture,
        replaced, "their picture", false},
+      {"swap, removed by another", false, kData, 0, AnotherProcessRemovesThePicture, putBack,
+       "old picture", false},
+      {"moved aside, removed by another", true, 0, kDataInPlace, AnotherProcessRemovesThePicture,
+       putBack, "old picture", false},
   };
   for (const Case& c : cases) {
     WriteFile(exportOutputs.png, "old picture");

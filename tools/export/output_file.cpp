@@ -398,21 +398,24 @@ bool OutputFile::Commit(std::string& error) {
   return true;
 }
 
-// Whether the destination is still the file this export put there.
-bool OutputFile::StillOurs() const {
+// What the destination holds now: the file this export put there, nothing (another process
+// removed it), or a file of another process.
+OutputFile::Holder OutputFile::DestinationHolder() const {
   struct stat st {};
-  return System().lstat(destination_.c_str(), &st) == 0 && st.st_dev == newDevice_ &&
-         st.st_ino == newInode_;
+  if (System().lstat(destination_.c_str(), &st) != 0) {
+    return errno == ENOENT ? Holder::Nothing : Holder::Other;
+  }
+  return st.st_dev == newDevice_ && st.st_ino == newInode_ ? Holder::Ours : Holder::Other;
 }
 
 bool OutputFile::Revert(std::string& error) {
   if (replaced_ == Replaced::None) {
     return true;
   }
+  const std::string& old = replaced_ == Replaced::Exchanged ? temporary_ : aside_;
+  const Holder holder = DestinationHolder();
   int result = 0;
-  int reason = 0;
-  const bool ours = StillOurs();
-  if (ours) {
+  if (holder == Holder::Ours) {
     switch (replaced_) {
       case Replaced::None:
         break;
@@ -426,10 +429,15 @@ bool OutputFile::Revert(std::string& error) {
         result = System().rename(aside_.c_str(), destination_.c_str());
         break;
     }
-    reason = errno;
+  } else if (holder == Holder::Nothing && !old.empty()) {
+    // Removed since: the old file goes back, unless a file appears there meanwhile.
+    result = RenameWith(old, destination_, RENAME_NOREPLACE);
+    if (result != 0 && NoSuchFlag(errno)) {
+      result = System().rename(old.c_str(), destination_.c_str());
+    }
   }
-  const std::string& old = replaced_ == Replaced::Exchanged ? temporary_ : aside_;
-  if (!ours) {
+  const int reason = errno;
+  if (holder == Holder::Other) {
     // Another process has put its own file there since: that file is left alone, and what this
     // export kept of the old one is removed, as that process's rename would have done.
     error = "cannot put back " + Quote(path_) + ": another process has replaced it since";
@@ -444,13 +452,13 @@ bool OutputFile::Revert(std::string& error) {
       error = "cannot put back " + Quote(path_) + " (its old contents are in " + Quote(old) +
               "): " + std::strerror(reason);
     }
-  } else if (replaced_ == Replaced::Exchanged) {
+  } else if (holder == Holder::Ours && replaced_ == Replaced::Exchanged) {
     System().unlink(temporary_.c_str());  // now the new file again
   }
   ForgetTemporary();
   ForgetAside();
   replaced_ = Replaced::None;
-  return ours && result == 0;
+  return holder != Holder::Other && result == 0;
 }
 
 void OutputFile::Release() {

@@ -53,8 +53,8 @@ class OutputFile {
   // under the temporary name until Release or Revert.
   bool Commit(std::string& error);
   // Undoes a Commit: the replaced file (or none, if there was none) is the destination again.
-  // False with a message when it cannot, or when the destination is no longer the file this
-  // export put there (another process replaced it), which is then left alone.
+  // False with a message when it cannot, or when another process has put a file of its own
+  // there since, which is then left alone (a destination it removed gets the old file back).
   bool Revert(std::string& error);
   // Ends a Commit: removes the replaced file and syncs the folder, so the rename is durable.
   void Release();
@@ -85,7 +85,8 @@ class OutputFile {
   bool OpenStreamed(const std::string& path, std::string& error);
   std::string HiddenPattern(const std::string& name, const char* tag) const;
   static int MakeHidden(std::string& pattern, int& slot);
-  bool StillOurs() const;
+  enum class Holder { Ours, Nothing, Other };
+  Holder DestinationHolder() const;
   void ForgetTemporary();
   void ForgetAside();
 
