@@ -4,6 +4,7 @@
 
 #include "display/background.h"
 #include "display/frame.h"
+#include "display/line_view.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
@@ -58,6 +59,25 @@ TEST(FrameAllocation, ExtremeFramesAllocateNothing) {
     EXPECT_EQ(0, AllocationsAfterTheFirstFrame(amplitude, amplitude / 2.0f, kExtremeFrames))
         << "amplitude " << amplitude;
   }
+}
+
+TEST(FrameAllocation, TheLineViewAllocatesNothing) {
+  Bitmap bitmap(kLineViewWidth, kLineViewHeight);
+  RasterDevice device(bitmap);
+  WaveModel model;
+  model.UpdateReversalThreshold();
+  model.ResetPhases();
+  FakeButtons buttons;
+  device.SetClip({0, 0, kLineViewWidth, kLineViewHeight});
+  PaintLineView(device, model, ComputeFramePhasors(model, false), buttons);
+  StartCountingAllocations();
+  for (long frame = 1; frame < kExtremeFrames; ++frame) {
+    AdvancePhases(model);
+    const FramePhasors phasors = ComputeFramePhasors(model, frame > 1000);
+    device.EraseClip(kDialogBackground);
+    PaintLineView(device, model, phasors, buttons);
+  }
+  EXPECT_EQ(0, StopCountingAllocations());
 }
 
 }  // namespace

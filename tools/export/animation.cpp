@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "display/line_view.h"
 #include "model/animation_clock.h"
 #include "res/resource.h"
 
@@ -77,6 +78,16 @@ const FramePhasors& HeadlessAnimation::RunFrame(bool directionChecked) {
     throw std::logic_error("the frame's phasors differ from the paint's");
   }
   return phasors_;
+}
+
+Bitmap HeadlessAnimation::LinePicture() const {
+  Bitmap picture(kLineViewWidth, kLineViewHeight, background_);
+  RasterDevice device(picture);
+  device.SetClip({0, 0, kLineViewWidth, kLineViewHeight});
+  if (PaintLineView(device, model_, phasors_, buttons_) != FrameResult::Drawn) {
+    throw std::runtime_error("the raster surface refused a paint");
+  }
+  return picture;
 }
 
 }  // namespace feeder_export

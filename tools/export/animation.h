@@ -50,6 +50,10 @@ class HeadlessAnimation {
   // values the paint used.
   const FramePhasors& RunFrame(bool directionChecked);
 
+  // The line view of the last frame, on the background, in a picture of its own size. Not
+  // before the first frame.
+  Bitmap LinePicture() const;
+
   std::uint64_t frame() const { return frame_; }  // frames run so far
   const WaveModel& model() const { return model_; }
   const TraceHistory& history() const { return history_; }

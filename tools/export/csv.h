@@ -10,16 +10,18 @@
 
 namespace feeder_export {
 
-// The header row, with its line end.
-std::string_view CsvHeader();
+// The header row, with its line end; with lineColumns, the line view's numbers follow.
+std::string_view CsvHeader(bool lineColumns = false);
 
-// Enough for the longest row: seventeen shortest floats and doubles, a frame number, commas.
-inline constexpr std::size_t kCsvRowCapacity = 512;
+// Enough for the longest row: twenty-seven shortest floats and doubles, a frame number, two
+// words, commas.
+inline constexpr std::size_t kCsvRowCapacity = 1024;
 
 // Formats the row of one frame into `out` (kCsvRowCapacity bytes) and returns its length,
 // line end included. `model` is the state after the frame, whose phases are those it used.
+// With lineColumns, the numbers of ComputeLineNumbers follow the default columns.
 std::size_t FormatCsvRow(std::uint64_t frame, const WaveModel& model, const FramePhasors& f,
-                         char* out);
+                         char* out, bool lineColumns = false);
 
 // The shortest text that reads back to the same value; "nan" for every NaN, "inf", "-inf".
 // `out` must hold 32 bytes; returns the length.

@@ -55,6 +55,7 @@ class Export {
       // The encoder goes first: it may still write its trailer into the file it is given.
       gif_.reset();
       png_.Discard();
+      line_png_.Discard();
       gif_file_.Discard();
       csv_.Discard();
       if (Interrupted() && !renameFailed_) {
@@ -78,6 +79,7 @@ class Export {
   }
 
   bool wantsPng() const { return !options_.pngPath.empty(); }
+  bool wantsLinePng() const { return !options_.linePngPath.empty(); }
   bool wantsGif() const { return !options_.gifPath.empty(); }
   bool wantsCsv() const { return !options_.csvPath.empty(); }
 
@@ -95,6 +97,7 @@ class Export {
     // Every destination is checked before the first frame runs.
     const volatile std::sig_atomic_t* interrupted = environment_.interrupted;
     if ((wantsPng() && !png_.Open(options_.pngPath, message, interrupted)) ||
+        (wantsLinePng() && !line_png_.Open(options_.linePngPath, message, interrupted)) ||
         (wantsGif() && !gif_file_.Open(options_.gifPath, message, interrupted)) ||
         (wantsCsv() && !csv_.Open(options_.csvPath, message, interrupted))) {
       return ExportStatus::Failed;
@@ -110,7 +113,7 @@ class Export {
     setup.antinodeDistance = options_.antinodeDistance;
     setup.waveShown = options_.waveShown;
     setup.background = options_.background;
-    setup.drawing = wantsPng() || wantsGif();
+    setup.drawing = wantsPng() || wantsGif() || wantsLinePng();
     HeadlessAnimation animation(setup);
 
     if (wantsGif()) {
@@ -122,7 +125,7 @@ class Export {
       }
     }
     if (wantsCsv()) {
-      const std::string_view header = CsvHeader();
+      const std::string_view header = CsvHeader(options_.csvLine);
       csv_.Write(header.data(), header.size());
     }
 
@@ -136,7 +139,7 @@ class Export {
       }
       const FramePhasors& phasors = animation.RunFrame(options_.direction.Contains(frame));
       if (wantsCsv()) {
-        csv_.Write(row, FormatCsvRow(frame, animation.model(), phasors, row));
+        csv_.Write(row, FormatCsvRow(frame, animation.model(), phasors, row, options_.csvLine));
         if (FileError(csv_, message)) {
           progress.Finish();
           return ExportStatus::Failed;
@@ -158,6 +161,10 @@ class Export {
       FileError(png_, message);
       return ExportStatus::Failed;
     }
+    if (wantsLinePng() && !WritePng(animation.LinePicture(), line_png_, message)) {
+      FileError(line_png_, message);
+      return ExportStatus::Failed;
+    }
     if (wantsGif() && !gif_->Close(message)) {
       FileError(gif_file_, message);
       return ExportStatus::Failed;
@@ -165,7 +172,7 @@ class Export {
     gif_.reset();
 
     // All or nothing: every file is complete on the disk before any replaces its destination.
-    for (OutputFile* file : {&png_, &gif_file_, &csv_}) {
+    for (OutputFile* file : {&png_, &line_png_, &gif_file_, &csv_}) {
       if (!file->path().empty() && !file->Finish(message)) {
         return ExportStatus::Failed;
       }
@@ -225,9 +232,9 @@ class Export {
     }
     // No allocation between the first rename and the last: memory that runs out there would
     // end the export with some outputs replaced and others not.
-    std::array<OutputFile*, 3> committed{};
+    std::array<OutputFile*, 4> committed{};
     std::size_t count = 0;
-    for (OutputFile* file : {&png_, &gif_file_, &csv_}) {
+    for (OutputFile* file : {&png_, &line_png_, &gif_file_, &csv_}) {
       if (file->path().empty()) {
         continue;
       }
@@ -265,9 +272,10 @@ class Export {
   const Options& options_;
   const ExportEnvironment& environment_;
   OutputFile png_;
+  OutputFile line_png_;
   OutputFile gif_file_;
   OutputFile csv_;
-  const std::array<const OutputFile*, 3> outputs_{&png_, &gif_file_, &csv_};
+  const std::array<const OutputFile*, 4> outputs_{&png_, &line_png_, &gif_file_, &csv_};
   std::optional<GifEncoder> gif_;  // declared after its file, so it is destroyed first
   bool renameFailed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -67,9 +68,13 @@ bool CheckCombination(const Options& o, std::string& error) {
     std::string_view option;
     const std::string& path;
   };
-  const Named outputs[] = {{"--png", o.pngPath}, {"--gif", o.gifPath}, {"--csv", o.csvPath}};
-  for (std::size_t i = 0; i < 3; ++i) {
-    for (std::size_t j = i + 1; j < 3; ++j) {
+  const Named outputs[] = {{"--png", o.pngPath},
+                           {"--line-png", o.linePngPath},
+                           {"--gif", o.gifPath},
+                           {"--csv", o.csvPath}};
+  constexpr std::size_t kOutputs = std::size(outputs);
+  for (std::size_t i = 0; i < kOutputs; ++i) {
+    for (std::size_t j = i + 1; j < kOutputs; ++j) {
       const Named& a = outputs[i];
       const Named& b = outputs[j];
       if (a.path.empty() || b.path.empty() || !SameFile(a.path, b.path)) {
@@ -84,6 +89,10 @@ bool CheckCombination(const Options& o, std::string& error) {
       }
       return false;
     }
+  }
+  if (o.csvLine && o.csvPath.empty()) {
+    error = "--csv-line adds columns to --csv, which is not given";
+    return false;
   }
   if (!o.gifPath.empty() && o.every > o.frames) {
     error = "--every " + std::to_string(o.every) + " is more than --frames " +
@@ -152,6 +161,8 @@ void DeclareOptions(CLI::App& app, Options& o) {
   outputs->require_option(1, 0);
   value(outputs, "--png", "FILE", "the drawing area after the last frame, as PNG",
         [&o](std::string_view t) { return FileRule(t, false, o.pngPath); });
+  value(outputs, "--line-png", "FILE", "the line view after the last frame, as PNG",
+        [&o](std::string_view t) { return FileRule(t, false, o.linePngPath); });
   CLI::Option* gif = value(outputs, "--gif", "FILE", "an animated GIF of every K-th frame",
                            [&o](std::string_view t) { return FileRule(t, false, o.gifPath); });
   value(outputs, "--csv", "FILE", "the phasors of every frame; - is standard output",
@@ -180,6 +191,8 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->group("Other options");
   };
   on("-q,--quiet", "show no progress bar", [&o] { o.quiet = true; });
+  on("--csv-line", "add the line view's numbers to --csv: |Gamma|, SWR, where the point is",
+     [&o] { o.csvLine = true; });
   on("--no-space-check", "write even when the outputs may not fit", [&o] { o.spaceCheck = false; });
   app.set_help_flag("-h,--help", "show this help and exit")
       ->group("Other options")

@@ -34,8 +34,10 @@ struct Options {
   COLORREF background = kDrawingBackground;
 
   std::string pngPath;  // empty: not written
+  std::string linePngPath;
   std::string gifPath;
-  std::string csvPath;  // "-": standard output
+  std::string csvPath;   // "-": standard output
+  bool csvLine = false;  // --csv-line: the line view's numbers as extra columns
   std::uint32_t every = 1;
   bool quiet = false;
   bool spaceCheck = true;  // false: --no-space-check

@@ -50,10 +50,11 @@ std::uint64_t EstimateCsvBytes(const Options& options) {
   const std::uint64_t sample = std::min(options.frames, kSampleFrames);
   for (std::uint64_t frame = 1; frame <= sample; ++frame) {
     const FramePhasors& phasors = animation.RunFrame(options.direction.Contains(frame));
-    const std::uint64_t length = FormatCsvRow(frame, animation.model(), phasors, row);
+    const std::uint64_t length =
+        FormatCsvRow(frame, animation.model(), phasors, row, options.csvLine);
     shortest = std::min(shortest, length - Digits(frame));
   }
-  return CsvHeader().size() + DigitsUpTo(options.frames) + options.frames * shortest;
+  return CsvHeader(options.csvLine).size() + DigitsUpTo(options.frames) + options.frames * shortest;
 }
 
 std::uint64_t EstimateGifBytes(const Options& options) {
