@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "display/line_view.h"
 #include "images.h"
 #include "model/animation_clock.h"
 #include "model/frame_phasors.h"
+#include "platform/gdi/raster_device.h"
 #include "tool_runner.h"
 
 namespace {
@@ -34,6 +36,12 @@ enum Column : std::size_t {
 };
 
 using Row = std::vector<std::string>;
+
+// The columns written by default, which the files and scripts that read them rely on.
+const std::string kDefaultHeader =
+    "frame,incidentPhase,reflectedPhase,rotationSign,reversalArmed,reversalThreshold,"
+    "previousMagnitude,incident.re,incident.im,reflected.re,reflected.im,total.re,total.im,"
+    "standing.re,standing.im,traveling.re,traveling.im,magnitude";
 
 std::vector<Row> ParseCsv(const std::string& text, std::string& header) {
   std::vector<Row> rows;
@@ -95,11 +103,7 @@ TEST(ExportCsv, FirstFramesAreTheModelsValuesBitForBit) {
   EXPECT_EQ("", run.err);
   std::string header;
   const std::vector<Row> rows = ParseCsv(run.out, header);
-  EXPECT_EQ(
-      "frame,incidentPhase,reflectedPhase,rotationSign,reversalArmed,reversalThreshold,"
-      "previousMagnitude,incident.re,incident.im,reflected.re,reflected.im,total.re,total.im,"
-      "standing.re,standing.im,traveling.re,traveling.im,magnitude",
-      header);
+  EXPECT_EQ(kDefaultHeader, header);
   ASSERT_EQ(40u, rows.size());
 
   // Frame 1 with the defaults, as the model's own tests know it.
@@ -215,6 +219,59 @@ TEST(ExportPng, FourHundredFramesEqualTheDisplaysGoldenFrame) {
   EXPECT_EQ(400, exported.height);
   const Difference d = Compare(golden, exported);
   EXPECT_EQ(0, d.count) << "first difference at " << d.x << ", " << d.y;
+}
+
+// The boxes of a run that hides Ur and ticks the direction box from frame 300.
+class LineBoxes final : public ButtonStates {
+ public:
+  unsigned IsDlgButtonChecked(int id) const override { return id == IDC_SHOW_UR ? 0u : 1u; }
+};
+
+TEST(ExportPng, TheLineViewIsTheWindowsAfterTheLastFrame) {
+  ScratchFolder folder;
+  const ToolRun run =
+      RunTool({"--frames", "700", "--direction", "300-", "--hide", "Ur", "--background", "203040",
+               "--line-png", "l.png", "--csv", "c.csv", "--csv-line"},
+              At(folder.path()));
+  ASSERT_EQ(0, run.status) << run.err;
+  // The window's frames: the first paint, then a tick and a paint per frame.
+  WaveModel model;
+  model.UpdateReversalThreshold();
+  model.ResetPhases();
+  FramePhasors frame;
+  for (int n = 1; n <= 700; ++n) {
+    if (n > 1) {
+      AdvancePhases(model);
+    }
+    frame = ComputeFramePhasors(model, n >= 300);
+  }
+  ASSERT_EQ(1.0f, model.rotationSign);  // the walk has stopped: time at one point
+  Bitmap bitmap(kLineViewWidth, kLineViewHeight, RGB(0x20, 0x30, 0x40));
+  RasterDevice device(bitmap);
+  device.SetClip({0, 0, kLineViewWidth, kLineViewHeight});
+  ASSERT_EQ(FrameResult::Drawn, PaintLineView(device, model, frame, LineBoxes{}));
+  Image expected{kLineViewWidth, kLineViewHeight, {}};
+  for (std::int32_t y = 0; y < kLineViewHeight; ++y) {
+    for (std::int32_t x = 0; x < kLineViewWidth; ++x) {
+      expected.pixels.push_back(bitmap.Pixel(x, y) & 0xFFFFFFu);
+    }
+  }
+  Image exported;
+  ASSERT_TRUE(ReadPng((folder / "l.png").string(), exported));
+  const Difference d = Compare(expected, exported);
+  EXPECT_EQ(0, d.count) << "first difference at " << d.x << ", " << d.y;
+
+  // The extra columns follow the default ones, which stay as they are.
+  const std::string data = ReadFile(folder / "c.csv");
+  std::string header;
+  const std::vector<Row> rows = ParseCsv(data, header);
+  EXPECT_EQ(0u, header.find(kDefaultHeader));
+  EXPECT_EQ(
+      ",gamma,swr,maximum,minimum,instant,walk,walkWavelengths,nodeDistance,startAngle,"
+      "thresholdReach,state",
+      header.substr(kDefaultHeader.size()));
+  EXPECT_EQ("walk", rows.front().back());
+  EXPECT_EQ("time", rows.back().back());
 }
 
 struct GifCase {

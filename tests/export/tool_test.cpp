@@ -34,7 +34,7 @@ struct BadLine {
 };
 
 TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
-  const std::string required = "At least 1 option from [--png,--gif,--csv] is required";
+  const std::string required = "At least 1 option from [--png,--line-png,--gif,--csv] is required";
   const BadLine cases[] = {
       {{}, required},
       {{"--frames", "5", "--quiet"}, required},
@@ -106,6 +106,10 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
        "--every 5 is more than --frames 3: the GIF would have no picture"},
       {{"--png", "-"}, "--png: standard output ('-') is only for --csv"},
       {{"--png", "x.out", "--csv", "./x.out"}, "--png and --csv name the same file './x.out'"},
+      {{"--png", "x.png", "--line-png", "./x.png"},
+       "--png and --line-png name the same file './x.png'"},
+      {{"--line-png", "-"}, "--line-png: standard output ('-') is only for --csv"},
+      {{"--csv-line", "--png", "x.png"}, "--csv-line adds columns to --csv, which is not given"},
       // The standard output of these runs is a file, which /dev/stdout names as well.
       {{"--csv", "-", "--png", "/dev/stdout"},
        "--png '/dev/stdout' is the standard output, where --csv - writes"},
@@ -177,7 +181,7 @@ TEST(ExportCommandLine, HelpIsShortAndNamesTheOptionsOfTheManualPage) {
   }
   EXPECT_LE(lines, 60);
   const std::set<std::string> options = OptionsOfHelp(help.out);
-  EXPECT_EQ(17u, options.size()) << help.out;
+  EXPECT_EQ(19u, options.size()) << help.out;
   EXPECT_EQ(OptionsOfManualPage(ReadFile(FEEDER_MAN_PAGE)), options);
 
   // --help and --version act where they stand: nothing after them is read, nothing before them

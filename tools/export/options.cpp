@@ -191,8 +191,7 @@ void DeclareOptions(CLI::App& app, Options& o) {
         ->group("Other options");
   };
   on("-q,--quiet", "show no progress bar", [&o] { o.quiet = true; });
-  on("--csv-line", "add the line view's numbers to --csv: |Gamma|, SWR, where the point is",
-     [&o] { o.csvLine = true; });
+  on("--csv-line", "add |Gamma|, SWR and where the point is to --csv", [&o] { o.csvLine = true; });
   on("--no-space-check", "write even when the outputs may not fit", [&o] { o.spaceCheck = false; });
   app.set_help_flag("-h,--help", "show this help and exit")
       ->group("Other options")
