@@ -84,14 +84,32 @@ void Dots(CDC& dc, Height&& height) {
   }
 }
 
+// The zero line in the axis pen, and a grey mark every eighth of a wavelength (pixels, so that
+// they show on any background), longer at every quarter.
 void Axis(CDC& dc, const PenSet& pens) {
   dc.SelectObject(&pens.axisPen);
   dc.MoveTo(kLineAxisLeft, kLineZeroY);
   dc.LineTo(kLineAxisLeft + kLinePixelsPerWavelength + 1, kLineZeroY);
   for (std::int32_t c = 0; c <= kLinePixelsPerWavelength; c += kLineTickStep) {
     const std::int32_t half = c % (2 * kLineTickStep) == 0 ? kLongTick : kShortTick;
-    dc.MoveTo(kLineAxisLeft + c, kLineZeroY - half);
-    dc.LineTo(kLineAxisLeft + c, kLineZeroY + half + 1);
+    for (std::int32_t y = kLineZeroY - half; y <= kLineZeroY + half; ++y) {
+      if (y != kLineZeroY) {
+        dc.SetPixel(kLineAxisLeft + c, y, kConstructionColour);
+      }
+    }
+  }
+}
+
+// A square of side 2 * half + 1 about p, clipped to the picture's rows first: p.y may lie
+// anywhere in 32 bits.
+void Square(CDC& dc, TracePoint p, std::int32_t half, COLORREF colour) {
+  for (std::int64_t y = std::int64_t{p.y} - half; y <= std::int64_t{p.y} + half; ++y) {
+    if (y < 0 || y >= kLineViewHeight) {
+      continue;
+    }
+    for (std::int32_t x = p.x - half; x <= p.x + half; ++x) {
+      dc.SetPixel(x, static_cast<std::int32_t>(y), colour);
+    }
   }
 }
 
@@ -171,15 +189,8 @@ void DrawLineView(CDC& dc, const PenSet& pens, const WaveModel& model, const Fra
   }
   TracePoint point;
   if (ObservedPoint(model, frame, point)) {
-    for (std::int32_t dy = -kObservedPointHalf; dy <= kObservedPointHalf; ++dy) {
-      for (std::int32_t dx = -kObservedPointHalf; dx <= kObservedPointHalf; ++dx) {
-        // In 64 bits: the tip's y may lie anywhere in 32 bits.
-        const std::int64_t y = std::int64_t{point.y} + dy;
-        if (y >= 0 && y < kLineViewHeight) {
-          dc.SetPixel(point.x + dx, static_cast<std::int32_t>(y), kObservedPointColour);
-        }
-      }
-    }
+    Square(dc, point, kObservedPointHalf + 1, kObservedPointRing);
+    Square(dc, point, kObservedPointHalf, kObservedPointColour);
   }
 }
 

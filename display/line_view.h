@@ -25,6 +25,7 @@ inline constexpr std::int32_t kLinePixelsPerWavelength = 360;  // 0 .. 1 wavelen
 inline constexpr std::int32_t kLineZeroY = DiagramCentre.y;
 inline constexpr std::int32_t kLineTickStep = kLinePixelsPerWavelength / 8;  // 1/8 wavelength
 inline constexpr COLORREF kObservedPointColour = RGB(0, 0, 0);
+inline constexpr COLORREF kObservedPointRing = RGB(255, 255, 255);  // shows it on dark ones
 inline constexpr std::int32_t kObservedPointHalf = 2;  // a 5 x 5 square about the point
 inline constexpr std::int32_t kNodeMarkHalf = 3;       // a 7 x 7 cross on the zero line
 
@@ -32,10 +33,10 @@ inline constexpr std::int32_t kNodeMarkHalf = 3;       // a 7 x 7 cross on the z
 // of U (same truncation). False, and p untouched, when s is not finite.
 bool ObservedPoint(const WaveModel& model, const FramePhasors& frame, TracePoint& p);
 
-// Draws the line view of the frame: axis and ticks, the antinodes (dotted lines across the
+// Draws the line view of the frame: axis and grey marks, the antinodes (dotted lines across the
 // envelope), the envelope (dotted), the waves Uf and Ur under their check boxes, v(x) in U's pen,
-// the nodes (grey crosses) and the observed point (a black square). `model` is the state after
-// the frame. Ends with U's pen selected.
+// the nodes (grey crosses) and the observed point (a black square in a white ring). `model` is the
+// state after the frame. Ends with U's pen selected.
 void DrawLineView(CDC& dc, const PenSet& pens, const WaveModel& model, const FramePhasors& frame,
                   const ButtonStates& boxes);
 
