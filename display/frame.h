@@ -1,6 +1,7 @@
 // One frame of the animation, as every paint of the drawing area runs it.
 #pragma once
 
+#include "display/pen_set.h"
 #include "display/trace_history.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
@@ -18,6 +19,26 @@ enum class FrameResult {
   NoPaintContext,     // the paint context could not be opened; nothing ran
   PenCreationFailed,  // a pen could not be created; the pens made so far were released
 };
+
+// One paint with the frame's pens: opens the paint context, creates the seven pens, runs
+// draw(dc, pens), releases the pens in reverse order and closes the context. On a resource
+// failure draw does not run.
+template <typename Draw>
+FrameResult PaintWithPens(PaintDevice& device, Draw&& draw) {
+  CDC* dc = device.BeginPaint();
+  if (dc == nullptr) {
+    return FrameResult::NoPaintContext;
+  }
+  PenSet pens;
+  if (!CreatePens(device, pens)) {
+    device.EndPaint();
+    return FrameResult::PenCreationFailed;
+  }
+  draw(*dc, pens);
+  ReleasePens(device, pens);  // a pen still selected is freed all the same
+  device.EndPaint();
+  return FrameResult::Drawn;
+}
 
 // Opens the paint context, creates the seven pens, runs the model step, records the history,
 // draws the time sweep, the axes and the phasor diagram, releases the pens in reverse order

@@ -196,17 +196,6 @@ void DrawLineView(CDC& dc, const PenSet& pens, const WaveModel& model, const Fra
 
 FrameResult PaintLineView(PaintDevice& device, const WaveModel& model, const FramePhasors& frame,
                           const ButtonStates& boxes) {
-  CDC* dc = device.BeginPaint();
-  if (dc == nullptr) {
-    return FrameResult::NoPaintContext;
-  }
-  PenSet pens;
-  if (!CreatePens(device, pens)) {
-    device.EndPaint();
-    return FrameResult::PenCreationFailed;
-  }
-  DrawLineView(*dc, pens, model, frame, boxes);
-  ReleasePens(device, pens);
-  device.EndPaint();
-  return FrameResult::Drawn;
+  return PaintWithPens(
+      device, [&](CDC& dc, const PenSet& pens) { DrawLineView(dc, pens, model, frame, boxes); });
 }
