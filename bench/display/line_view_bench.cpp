@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "display/background.h"
 #include "display/frame.h"
 #include "display/line_view.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ class AllWavesShown final : public ButtonStates {
 };
 
 void LineViewFrames(benchmark::State& state, float incident, float reflected) {
-  Bitmap bitmap(kLineViewWidth, kLineViewHeight, kDialogBackground);
+  Bitmap bitmap(kLineViewWidth, kLineViewHeight, kDrawingBackground);
   RasterDevice device(bitmap);
   WaveModel model;
   model.incidentAmplitude = incident;
@@ -29,7 +29,7 @@ void LineViewFrames(benchmark::State& state, float incident, float reflected) {
   for (auto _ : state) {
     AdvancePhases(model);
     const FramePhasors frame = ComputeFramePhasors(model, false);
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     PaintLineView(device, model, frame, boxes);
   }
   benchmark::DoNotOptimize(bitmap.data());

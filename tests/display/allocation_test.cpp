@@ -74,7 +74,7 @@ TEST(FrameAllocation, TheLineViewAllocatesNothing) {
   for (long frame = 1; frame < kExtremeFrames; ++frame) {
     AdvancePhases(model);
     const FramePhasors phasors = ComputeFramePhasors(model, frame > 1000);
-    device.EraseClip(kDialogBackground);
+    device.EraseClip(kDrawingBackground);
     PaintLineView(device, model, phasors, buttons);
   }
   EXPECT_EQ(0, StopCountingAllocations());

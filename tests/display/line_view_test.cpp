@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include "display/background.h"
 #include "display/drawing.h"
 #include "display/pen_set.h"
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
-#include "platform/window/dialog_background.h"
 #include "tests/support/recording.h"
 
 namespace {
@@ -44,7 +44,7 @@ class LineViewPicture {
   const Bitmap& Paint(const WaveModel& model, const FramePhasors& frame,
                       const ButtonStates& boxes) {
     device_.SetClip({0, 0, kLineViewWidth, kLineViewHeight});
-    device_.EraseClip(kDialogBackground);
+    device_.EraseClip(kDrawingBackground);
     EXPECT_EQ(FrameResult::Drawn, PaintLineView(device_, model, frame, boxes));
     device_.Settle();
     return bitmap_;
