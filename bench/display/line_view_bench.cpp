@@ -19,9 +19,7 @@ class AllWavesShown final : public ButtonStates {
 void LineViewFrames(benchmark::State& state, float incident, float reflected) {
   Bitmap bitmap(kLineViewWidth, kLineViewHeight, kDrawingBackground);
   RasterDevice device(bitmap);
-  WaveModel model;
-  model.incidentAmplitude = incident;
-  model.reflectedAmplitude = reflected;
+  WaveModel model{.incidentAmplitude = incident, .reflectedAmplitude = reflected};
   model.UpdateReversalThreshold();
   model.ResetPhases();
   AllWavesShown boxes;
