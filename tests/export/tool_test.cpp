@@ -364,11 +364,12 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne)
     ScratchFolder folder;
     const std::string kept = "an older picture";
     WriteFile(folder / "keep.png", kept);
-    const StartedTool tool = StartTool({"--frames", "1000000000000", "--no-space-check", "--png",
-                                        "keep.png", "--gif", "o.gif", "--csv", "o.csv"},
-                                       At(folder.path()));
+    const StartedTool tool =
+        StartTool({"--frames", "1000000000000", "--no-space-check", "--png", "keep.png", "--gif",
+                   "o.gif", "--csv", "o.csv", "--line-png", "o.png"},
+                  At(folder.path()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (folder.Entries().size() < 4 && std::chrono::steady_clock::now() < deadline) {
+    while (folder.Entries().size() < 5 && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(HasTemporaryFile(folder)) << "the export never started";

@@ -11,8 +11,8 @@
 namespace feeder_export {
 namespace {
 
-// Temporary files of three outputs, and the names their old files wait under.
-constexpr int kSlots = 6;
+// Temporary files of the four outputs, and the names their old files wait under.
+constexpr int kSlots = 8;
 
 struct Slot {
   volatile std::sig_atomic_t used = 0;
