@@ -1,5 +1,6 @@
 # Shared by the scripts that run the real program on a virtual X display. Source it, then call
-#   start_xvfb WORKDIR || exit 1
+#   start_xvfb WORKDIR [DEPTH] || exit 1
+# (DEPTH, the screen's bits per pixel, is 24 unless given.)
 # It starts Xvfb on a display number of the server's own choosing (so parallel runs never
 # collide), sets xvfb_pid and exports DISPLAY, and makes Qt use that display in a plain locale,
 # in which the program shows its own language (LANGUAGE would override the locale for Qt).
@@ -7,9 +8,9 @@
 # during the reset is dropped. A script polling with xdotool while the program starts makes
 # exactly that: each poll may be the last client, and the program's first connection fails.
 start_xvfb() {
-  local work=$1
+  local work=$1 depth=${2:-24}
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "1024x768x$depth" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   exec 3>&-
   local _

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The real feeder program where the window system cannot be reached: no DISPLAY, a display
-# that does not answer, a malformed display name, and a window system plugin that does not
-# exist. Each must end with status 1 and one clear line naming the reason, without Qt's abort
+# The real feeder program where the window system cannot be reached or used: no DISPLAY, a
+# display that does not answer, a malformed display name, a window system plugin that does not
+# exist, and (where Xvfb is installed) an 8-bit screen it cannot paint on. Each must end with status 1 and one clear line naming the reason, without Qt's abort
 # and without a core file (cores are switched on in a scratch folder to see).
 set -uo pipefail
 
@@ -51,6 +51,28 @@ if [ "$status" -eq 1 ] && grep -q '^feeder: cannot start the window system: .*"b
 else
   echo "FAIL [QT_QPA_PLATFORM=bogus]: status $status: $(cat "$work/err")"
   failures=$((failures + 1))
+fi
+
+# An 8-bit palette screen: the only line on standard error is the program's own.
+if command -v Xvfb >/dev/null; then
+  # shellcheck source=../../scripts/lib/xvfb.sh
+  source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+  xvfb_pid=""
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"; rm -rf "$work"' EXIT
+  if start_xvfb "$work" 8; then
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
+    export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp"
+    check "feeder: cannot paint on display '$DISPLAY' (8 bits per pixel)" DISPLAY="$DISPLAY"
+    if [ "$(wc -l <"$work/err")" -ne 1 ]; then
+      echo "FAIL [8-bit screen]: more than the one line: $(cat "$work/err")"
+      failures=$((failures + 1))
+    fi
+  else
+    failures=$((failures + 1))
+  fi
+else
+  echo "skipped [8-bit screen]: Xvfb is not installed"
 fi
 
 [ "$failures" -eq 0 ]

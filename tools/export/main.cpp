@@ -1,5 +1,4 @@
 // feeder-export: the animation without a window.
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process/standard_descriptors.h"
 #include "tools/export/abrupt_end.h"
 #include "tools/export/export.h"
 #include "tools/export/options.h"
@@ -66,21 +66,6 @@ void Report(const std::string& message) {
   std::fprintf(stderr, "feeder-export: %s\n", message.c_str());
 }
 
-// A standard descriptor the shell left closed gets /dev/null, so that no file the export opens
-// takes its number, and with it the data meant for another output (--csv - into the picture's
-// temporary file). It is opened close-on-exec, which tells the outputs that the shell gave no
-// such descriptor.
-bool FillClosedStandardDescriptors() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    // The lower ones are open by now, so /dev/null gets the number that is free.
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF &&
-        ::open("/dev/null", O_RDWR | O_CLOEXEC) != fd) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Writes the help or the version; false, with the reason reported, when it cannot.
 bool PrintToStdout(std::string_view text) {
   std::string problem = feeder_export::DescriptorProblem(STDOUT_FILENO);
@@ -97,7 +82,10 @@ bool PrintToStdout(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!FillClosedStandardDescriptors()) {
+  // A standard descriptor the shell left closed gets /dev/null, so that no file the export
+  // opens takes its number, and with it the data meant for another output (--csv - into the
+  // picture's temporary file); the outputs see by close-on-exec that the shell gave none.
+  if (!OpenClosedStandardDescriptors()) {
     Report(std::string("cannot open /dev/null: ") + std::strerror(errno));
     return 1;
   }

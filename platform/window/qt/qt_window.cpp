@@ -18,12 +18,14 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "platform/window/dialog_window.h"
 #include "platform/window/qt/dialog_look.h"
+#include "platform/window/qt/display_paint_check.h"
 #include "platform/window/qt/edit_control.h"
 #include "platform/window/window_backend.h"
 
@@ -228,7 +230,12 @@ class QtWindow final : public QWidget, public WindowBackend {
     store_ = BackingStoreImage();
     const void* device = store_ != nullptr ? store_->bits() : nullptr;  // detaches, as Qt does
     if (store_ == nullptr) {
-      painter.begin(this);
+      if (!painter.begin(this)) {
+        // A screen start-up's check did not catch: nothing can be shown, so the program ends
+        // as it does for a display it cannot use.
+        ReportCannotPaint();
+        std::_Exit(1);
+      }
       // At a device pixel ratio above 1 each image pixel becomes a sharp block.
       painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
       painter_ = &painter;

@@ -4,14 +4,28 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "platform/process/standard_descriptors.h"
 #include "platform/window/qt/application.h"
+#include "platform/window/qt/display_paint_check.h"
 #include "platform/window/qt/toolkit_start_guard.h"
 #include "platform/window/winapp.h"
 
 int main(int argc, char** argv) {
-  ToolkitStartGuard guard(argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "");
+  const std::string program =
+      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : std::string();
+  // Before the display connection is opened, so that it cannot take the number of a standard
+  // descriptor the shell left closed and receive what the program writes to standard error.
+  if (!OpenClosedStandardDescriptors()) {
+    std::fprintf(stderr, "%s: cannot open /dev/null: %s\n", program.c_str(), std::strerror(errno));
+    return 1;
+  }
+  ToolkitStartGuard guard(program);
   QApplication application(argc, argv);
   guard.Started();
+  if (!DisplayCanBePainted()) {
+    ReportCannotPaint();
+    return 1;
+  }
   InitApplicationLook(application);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
