@@ -96,7 +96,9 @@ TEST(ExportOptions, AcceptedLinesGiveTheirValues) {
     EXPECT_TRUE(std::signbit(r.options.*n.field)) << n.args.front();
   }
 
-  EXPECT_EQ(Command::Version, Parse({"--version", "--frobnicate"}).command);
+  // What follows --version is not checked, but an unknown option is still an error.
+  EXPECT_EQ(Command::Version, Parse({"--version", "--uf", "abc"}).command);
+  EXPECT_EQ(Command::Error, Parse({"--version", "--frobnicate"}).command);
   EXPECT_EQ(Command::Help, Parse({"-h"}).command);
 }
 
@@ -318,6 +320,36 @@ TEST(ExportQuote, LongTextKeepsItsFirstAndLastPartAndWholeCharacters) {
     tail += "\u00e9";
   }
   EXPECT_EQ("'" + head + "..." + tail + "'", feeder_export::Quote(letters));
+}
+
+// What a terminal would act on (NUL, C0, DEL, C1, bytes of no character) is shown as an escape;
+// printable text, Cyrillic included, is kept as it is.
+TEST(ExportQuote, ControlCharactersAreEscaped) {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1B]0;x\x07\x1B[2J", "\\x1B]0;x\\x07\\x1B[2J"},
+      {"a\0b"s, "a\\x00b"},
+      {"\t\n\r", "\\t\\n\\r"},
+      {"\x01\x1F\x7F", "\\x01\\x1F\\x7F"},
+      {"\xC2\x80\xC2\x9B[2J\xC2\x9F", "\\u0080\\u009B[2J\\u009F"},
+      {"\xC2\xA0\u0444\u20AC\U0001F600~", "\xC2\xA0\u0444\u20AC\U0001F600~"},
+      // Bytes that are no UTF-8 character: a lone C1 byte, a cut, an overlong ESC, a surrogate.
+      {"\x9B\xC2 \xC0\x9B \xED\xA0\x80", "\\x9B\\xC2 \\xC0\\x9B \\xED\\xA0\\x80"},
+  };
+  for (const auto& [text, shown] : cases) {
+    EXPECT_EQ("'" + shown + "'", feeder_export::Quote(text)) << shown;
+  }
+  // A long text is cut first, then escaped: the escapes do not count against the limit.
+  const std::string bells(100, '\a');
+  std::string head;
+  std::string tail;
+  for (int i = 0; i < 30; ++i) {
+    head += "\\x07";
+  }
+  for (int i = 0; i < 40; ++i) {
+    tail += "\\x07";
+  }
+  EXPECT_EQ("'" + head + "..." + tail + "'", feeder_export::Quote(bells));
 }
 
 // The estimates are low ones, so that the check refuses only an export that cannot fit, and

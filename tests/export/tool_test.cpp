@@ -42,11 +42,17 @@ TEST(ExportCommandLine, BadLinesExitWithStatusTwoAndWriteNothing) {
       {{"--frobnicate", "--csv", "a.csv"}, "The following argument was not expected: --frobnicate"},
       {{"--frobnicate=3", "--csv", "a.csv"},
        "The following argument was not expected: --frobnicate=3"},
-      {{"--fr", "3", "--csv", "a.csv"}, "The following arguments were not expected: 3 --fr"},
+      {{"--fr", "3", "--csv", "a.csv"}, "The following arguments were not expected: --fr 3"},
       {{"-x", "--csv", "a.csv"}, "The following argument was not expected: -x"},
       {{"waves.gif", "--csv", "a.csv"}, "The following argument was not expected: waves.gif"},
-      {{"--csv", "a.csv", "--", "extra"}, "The following arguments were not expected: extra --"},
-      {{"--csv", "a.csv", "--", "--png"}, "The following arguments were not expected: --png --"},
+      {{"one", "--csv", "a.csv", "two", "three"},
+       "The following arguments were not expected: one two three"},
+      // An unknown option is a mistake beside --help and --version too, before or after them.
+      {{"--bogus", "--version"}, "The following argument was not expected: --bogus"},
+      {{"--version", "--bogus"}, "The following argument was not expected: --bogus"},
+      {{"--help", "--uf", "1", "extra"}, "The following argument was not expected: extra"},
+      {{"--csv", "a.csv", "--", "extra"}, "The following arguments were not expected: -- extra"},
+      {{"--csv", "a.csv", "--", "--png"}, "The following arguments were not expected: -- --png"},
       {{"--png"}, "--png: 1 required FILE missing"},
       {{"--csv="}, "--csv: 1 required FILE missing"},
       {{"--csv", "a.csv", "--frames"}, "--frames: 1 required N missing"},
@@ -184,17 +190,17 @@ TEST(ExportCommandLine, HelpIsShortAndNamesTheOptionsOfTheManualPage) {
   EXPECT_EQ(19u, options.size()) << help.out;
   EXPECT_EQ(OptionsOfManualPage(ReadFile(FEEDER_MAN_PAGE)), options);
 
-  // --help and --version act where they stand: nothing after them is read, nothing before them
-  // is checked.
+  // --help and --version act where they stand: no value after or before them is checked (a
+  // word no option takes is an error beside them too, in the table of bad lines).
   for (const Args& args :
-       {Args{"-h"}, Args{"--frames", "5", "--help", "--bad"}, Args{"--help", "--frames", "0"},
+       {Args{"-h"}, Args{"--frames", "5", "--help", "--uf"}, Args{"--help", "--frames", "0"},
         Args{"--frames", "0", "-h"}, Args{"--help=x"}}) {
     const ToolRun run = RunTool(args, At(folder.path()));
     EXPECT_EQ(0, run.status) << args.front();
     EXPECT_EQ("", run.err);
     EXPECT_EQ(help.out, run.out);
   }
-  for (const Args& args : {Args{"--version"}, Args{"--uf", "bad", "--version", "--frobnicate"}}) {
+  for (const Args& args : {Args{"--version"}, Args{"--uf", "bad", "--version", "--d", "bad"}}) {
     const ToolRun version = RunTool(args, At(folder.path()));
     EXPECT_EQ(0, version.status);
     EXPECT_EQ("feeder-export " FEEDER_VERSION "\n", version.out);

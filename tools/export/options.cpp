@@ -116,8 +116,9 @@ class HelpFormat : public CLI::Formatter {
 };
 
 // The option table: every option with its line of help and the rule that reads its value into
-// `o`. --help and --version act as soon as they are read, so what follows them is not looked at.
-void DeclareOptions(CLI::App& app, Options& o) {
+// `o`. With actWhereRead, --help and --version act as soon as they are read, so what follows
+// them is not looked at; without it they act once every word has been read.
+void DeclareOptions(CLI::App& app, Options& o, bool actWhereRead = true) {
   app.formatter(std::make_shared<HelpFormat>());
   app.footer(
       "The manual page, man feeder-export, says what the outputs hold, what an export\n"
@@ -195,11 +196,33 @@ void DeclareOptions(CLI::App& app, Options& o) {
   on("--no-space-check", "write even when the outputs may not fit", [&o] { o.spaceCheck = false; });
   app.set_help_flag("-h,--help", "show this help and exit")
       ->group("Other options")
-      ->trigger_on_parse()
+      ->trigger_on_parse(actWhereRead)
       ->each([](const std::string&) { throw CLI::CallForHelp(); });
   app.set_version_flag("--version", std::string(kVersion), "show the version and exit")
       ->group("Other options")
-      ->trigger_on_parse();
+      ->trigger_on_parse(actWhereRead);
+  app.allow_extras();  // ParseCommandLine reports the words no option takes
+}
+
+// The words no option takes anywhere on the command line, in the order given, also after a
+// --help or --version that stopped the reading: the values are read but not checked.
+std::vector<std::string> LeftOverAnywhere(std::span<const std::string_view> args) {
+  CLI::App app(kAbout, "feeder-export");
+  Options unused;
+  DeclareOptions(app, unused, false);
+  std::vector<std::string> words(args.rbegin(), args.rend());
+  try {
+    app.parse(words);
+  } catch (const CLI::Error&) {
+    // Every word has been sorted by now (a value's rule, --help and --version, the required
+    // outputs act after the reading); only a missing value ends it early.
+  }
+  return app.remaining();
+}
+
+// CLI11's message for left-over words, which would list them from the last.
+std::string UnexpectedWords(const std::vector<std::string>& words) {
+  return CLI::ExtrasError(std::vector<std::string>(words.rbegin(), words.rend())).what();
 }
 
 }  // namespace
@@ -214,12 +237,21 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     app.parse(words);
   } catch (const CLI::CallForHelp&) {
     result.command = Command::Help;
-    return result;
   } catch (const CLI::CallForVersion&) {
     result.command = Command::Version;
-    return result;
   } catch (const CLI::Error& e) {
     result.error = e.what();
+    return result;
+  }
+  // An unknown option is a mistake wherever it stands, beside --help or --version too.
+  const std::vector<std::string> leftOver =
+      result.command == Command::Error ? app.remaining() : LeftOverAnywhere(args);
+  if (!leftOver.empty()) {
+    result.command = Command::Error;
+    result.error = UnexpectedWords(leftOver);
+    return result;
+  }
+  if (result.command != Command::Error) {
     return result;
   }
   if (CheckCombination(result.options, result.error)) {

@@ -53,8 +53,8 @@ struct ParseResult {
 
 // Reads the arguments after the program name with CLI11: "--name value" or "--name=value", "-h"
 // and "-q" as short forms. The word after an option is its value whatever it looks like, so a
-// negative number needs no '='. --help and --version act where they stand: the words after
-// them are not read.
+// negative number needs no '='. --help and --version act where they stand: the values after
+// them are not checked, but a word no option takes is an error wherever it stands.
 ParseResult ParseCommandLine(std::span<const std::string_view> args);
 
 // The --help text, made from the option table, and the --version line.
