@@ -42,6 +42,11 @@ if(TARGET feeder-export)
 endif()
 
 add_custom_target(feeder_help ALL DEPENDS ${FEEDER_HELP_FILES})
+# The program opens its help at F1: building the program (scripts/run builds only the
+# programs) builds the help it opens.
+if(TARGET feeder)
+  add_dependencies(feeder feeder_help)
+endif()
 install(DIRECTORY ${FEEDER_HELP_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/feeder/help)
 
 # The dialog tests open the help of the build tree.

@@ -1,24 +1,36 @@
 #include "platform/window/help_viewer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
-std::string HelpDocumentPath(const std::string& helpFile,
-                             const std::vector<std::string>& languages) {
+std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
+                                                const std::vector<std::string>& languages) {
   const std::filesystem::path file(helpFile);
   // Without the executable's place there is nowhere to look (not the working folder).
   if (!file.is_absolute()) {
     return {};
   }
   const std::filesystem::path root = file.parent_path() / ".." / "share" / file.stem() / "help";
-  const auto page = [&root](const std::string& language) {
-    const std::filesystem::path path = (root / language / "index.html").lexically_normal();
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error) ? path.string() : std::string();
-  };
+  std::vector<std::string> pages;
   for (const std::string& language : languages) {
-    if (std::string path = language.empty() ? std::string() : page(language); !path.empty()) {
-      return path;
+    if (language.empty()) {
+      continue;
+    }
+    std::string page = (root / language / "index.html").lexically_normal().string();
+    if (std::find(pages.begin(), pages.end(), page) == pages.end()) {
+      pages.push_back(std::move(page));
+    }
+  }
+  return pages;
+}
+
+std::string HelpDocumentPath(const std::string& helpFile,
+                             const std::vector<std::string>& languages) {
+  for (const std::string& page : HelpDocumentCandidates(helpFile, languages)) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(page, error)) {
+      return page;
     }
   }
   return {};

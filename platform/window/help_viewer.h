@@ -15,6 +15,9 @@
 // Empty when it has none of them, or helpFile is not an absolute path.
 std::string HelpDocumentPath(const std::string& helpFile,
                              const std::vector<std::string>& languages);
+// The pages HelpDocumentPath looks at, in its order, each once, whether they exist or not.
+std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
+                                                const std::vector<std::string>& languages);
 
 // A pressed or held help key asks again and again; one viewer is enough. Once a viewer has
 // started, further requests within kHelpRepeatInterval are answered as done.

@@ -18,6 +18,9 @@ std::vector<std::string> UserLanguages();
 // The help document the help file stands for, in the program's language (UiLanguage); empty
 // when there is none.
 std::string HelpDocument(const std::string& helpFile);
-// A warning with an OK button, titled title, over the application's main window; returns when
-// the user has closed it.
-void ShowMessageBox(const std::string& title, const std::string& text);
+// The files HelpDocument looks for, for a message that says where none was; empty where the
+// help is no file.
+std::vector<std::string> HelpDocumentsLookedFor(const std::string& helpFile);
+// A warning with an OK button, titled title, over the application's main window, with detail
+// (when not empty) below the text; returns when the user has closed it.
+void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail);

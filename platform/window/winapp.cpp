@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/window/help_viewer.h"
 #include "platform/window/platform_services.h"
@@ -91,10 +92,23 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
     gate.NoteStarted(now);
     return TRUE;
   }
+  // Below the message, the file it was about: a help that was not built or installed is found
+  // by its path.
+  std::string detail;
+  const std::vector<std::string> lookedFor = HelpDocumentsLookedFor(helpFile);
+  if (!document.empty() && !lookedFor.empty()) {
+    detail = "The help viewer did not start for " + document + ".";
+  } else if (!lookedFor.empty()) {
+    detail = "There is no help file " + lookedFor.front();
+    for (std::size_t i = 1; i < lookedFor.size(); ++i) {
+      detail += " or " + lookedFor[i];
+    }
+    detail += ".";
+  }
   CWinApp* app = AfxGetApp();
   const char* text = LoadStringResource(IDS_FAILED_TO_LAUNCH_HELP);
   ShowMessageBox(app != nullptr ? app->m_pszAppName : std::string(),
-                 text != nullptr ? text : kFailedToLaunchHelpText);
+                 text != nullptr ? text : kFailedToLaunchHelpText, detail);
   return FALSE;
 }
 

@@ -152,7 +152,11 @@ std::string HelpDocument(const std::string& helpFile) {
 bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
   return false;
 }
-void ShowMessageBox(const std::string& title, const std::string& text) {
+std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/) {
+  return {};
+}
+void ShowMessageBox(const std::string& title, const std::string& text,
+                    const std::string& /*detail*/) {
   g_platform.messageBoxes.emplace_back(title, text);
 }
 

@@ -513,6 +513,7 @@ TEST_F(WindowLayerTest, F1WithoutModifiersOpensTheHelpDocumentOfTheDialogsTopicO
 // closed.
 struct HelpFailureBox {
   std::string text;
+  std::string detail;
   std::string title;
   QWidget* owner = nullptr;
   void CloseWhenShown() {
@@ -520,6 +521,7 @@ struct HelpFailureBox {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       ASSERT_NE(box, nullptr);
       text = box->text().toStdString();
+      detail = box->informativeText().toStdString();
       title = box->windowTitle().toStdString();
       owner = box->parentWidget();
       box->accept();
@@ -529,15 +531,23 @@ struct HelpFailureBox {
 
 TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMessageBox) {
   const InstalledHelp help{"ru"};
+  const InstalledHelp none{};
+  // Below the message, the file it was about: the program's own language is always looked for.
+  std::string otherPage = help.Page("ru");
+  otherPage.replace(otherPage.rfind("/probe/"), 7, "/other/");
   const struct {
     const char* name;
     std::string helpFile;
     bool launcherSucceeds;
     std::size_t launches;
+    std::string detailStart;
+    std::string detailNames;
   } cases[] = {
-      {"document missing", InstalledHelp{}.HelpFile(), true, 0},
-      {"document of another program only", help.HelpFile("other"), true, 0},
-      {"viewer does not start", help.HelpFile(), false, 1},
+      {"document missing", none.HelpFile(), true, 0, "There is no help file ", none.Page("ru")},
+      {"document of another program only", help.HelpFile("other"), true, 0,
+       "There is no help file ", otherPage},
+      {"viewer does not start", help.HelpFile(), false, 1, "The help viewer did not start for ",
+       help.Page("ru")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -557,6 +567,8 @@ TEST_F(WindowLayerTest, AMissingDocumentOrAViewerThatCannotStartIsReportedInAMes
     EXPECT_EQ(result, kEndedByTest);
     EXPECT_EQ(helpCalls.size(), c.launches);
     EXPECT_EQ(box.text, "Failed to launch help.");
+    EXPECT_TRUE(box.detail.starts_with(c.detailStart)) << box.detail;
+    EXPECT_NE(box.detail.find(c.detailNames), std::string::npos) << box.detail;
     EXPECT_EQ(box.title, "window_tests");
     EXPECT_EQ(box.owner, window);  // over the dialog that asked, not the screen
   }

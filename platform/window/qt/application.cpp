@@ -55,16 +55,23 @@ std::string HelpDocument(const std::string& helpFile) {
   return HelpDocumentPath(helpFile, {UiLanguage(), ProgramLanguage()});
 }
 
+std::vector<std::string> HelpDocumentsLookedFor(const std::string& helpFile) {
+  return HelpDocumentCandidates(helpFile, {UiLanguage(), ProgramLanguage()});
+}
+
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {
   // An argument list, never a command line: the file name reaches the viewer verbatim.
   return QProcess::startDetached(QStringLiteral("xdg-open"),
                                  QStringList{QString::fromStdString(helpFile)});
 }
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
+void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail) {
   // Over the window the user was working in, the one that asked.
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
+  if (!detail.empty()) {
+    box.setInformativeText(QString::fromStdString(detail));
+  }
   box.exec();
 }
 

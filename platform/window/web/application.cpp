@@ -47,14 +47,18 @@ std::string HelpDocument(const std::string& helpFile) {
   return JsHasHelp() != 0 ? helpFile : std::string();
 }
 
+std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/) {
+  return {};  // the page carries its help, or has none
+}
+
 bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
   // In the program's language, as the dialog; the panel's button says so too.
   const char* close = LoadStringResource(IDS_CLOSE_HELP);
   return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
 }
 
-void ShowMessageBox(const std::string& title, const std::string& text) {
-  JsMessageBox(title.c_str(), text.c_str());
+void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail) {
+  JsMessageBox(title.c_str(), (detail.empty() ? text : text + "\n\n" + detail).c_str());
 }
 
 // The help panel has closed (window_host.js).
