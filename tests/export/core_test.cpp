@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -234,34 +235,107 @@ std::string Drain(int fd) {
   return text;
 }
 
-TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
+TEST(ExportProgress, LineFitsTheTerminalAndShortensItsPartsInOrder) {
   char line[160];
-  const auto format = [&line](std::uint64_t done, std::uint64_t total, double elapsed) {
-    return std::string(line,
-                       feeder_export::FormatProgress(done, total, elapsed, line, sizeof line));
+  const auto format = [&line](feeder_export::Progress p, std::size_t columns = 200) {
+    return std::string(line, feeder_export::FormatProgress(p, columns, line, sizeof line));
   };
   // 42 frames in 2 s: 21 a second, and the 58 left take 2.76 s, shown as 3 s.
-  EXPECT_EQ("[############..................]  42%  frame 42 of 100  21 frames/s  0:00:03 left",
-            format(42, 100, 2.0));
+  const feeder_export::Progress p{42, 100, 2.0, 1500};
+  const struct {
+    std::size_t columns;
+    const char* line;
+  } widths[] = {
+      {200,
+       "[############..................]  42%  frame 42 of 100  1.5 kB written  21 frames/s  "
+       "0:00:03 left"},
+      // 79 characters: the bar narrows to 12 cells (5.04 of them done).
+      {80, "[#####.......]  42%  frame 42 of 100  1.5 kB written  21 frames/s  0:00:03 left"},
+      // Without the rate and with N/M a bar of 10 cells would not fit: no bar.
+      {50, "42%  42/100  1.5 kB written  0:00:03 left"},
+      {41, "42%  42/100  1.5 kB written"},
+      {40, "42%  42/100  1.5 kB written"},
+      {39, "42"},
+      {2, ""},
+      {0, ""},
+  };
+  for (const auto& w : widths) {
+    EXPECT_EQ(w.line, format(p, w.columns)) << w.columns;
+    EXPECT_LT(std::string(w.line).size(), std::max<std::size_t>(w.columns, 1)) << w.columns;
+  }
+  // The longest counts still fit 40 columns: at last the percentage and N/M alone.
+  EXPECT_EQ("99%  999999999999/1000000000000",
+            format({999'999'999'999, 1'000'000'000'000, 1.0, 999'999'999'999}, 40));
+  EXPECT_EQ("0%  1/1000000000000  1.0 TB written",
+            format({1, 1'000'000'000'000, 0.0, 999'999'999'999}, 40));
+
   // Up to a day hours, minutes and seconds; beyond it days and hours. 10^12 - 1 frames at one
   // a second are 277777777 hours (and 46 minutes), 11574074 days and 1 hour.
   EXPECT_EQ(
-      "[..............................]   0%  frame 1 of 1000000000000  1 frames/s  "
+      "[..............................]   0%  frame 1 of 1000000000000  0 B written  1 frames/s  "
       "11574074d 1h left",
-      format(1, 1'000'000'000'000, 1.0));
-  EXPECT_EQ("[..............................]   0%  frame 1 of 86400  1 frames/s  23:59:59 left",
-            format(1, 86'400, 1.0));
-  EXPECT_EQ("[..............................]   0%  frame 1 of 86401  1 frames/s  1d 0h left",
-            format(1, 86'401, 1.0));
+      format({1, 1'000'000'000'000, 1.0, 0}));
+  EXPECT_EQ(
+      "[..............................]   0%  frame 1 of 86400  0 B written  1 frames/s  "
+      "23:59:59 left",
+      format({1, 86'400, 1.0, 0}));
+  EXPECT_EQ(
+      "[..............................]   0%  frame 1 of 86401  0 B written  1 frames/s  "
+      "1d 0h left",
+      format({1, 86'401, 1.0, 0}));
   // 104344 hours, 24 minutes and 40 seconds: 4347 days and 16 hours.
   EXPECT_EQ(
-      "[..............................]   0%  frame 1 of 375639881  1 frames/s  4347d 16h left",
-      format(1, 375'639'881, 1.0));
-  EXPECT_EQ("[##############################] 100%  frame 7 of 7  7000 frames/s  0:00:00 left",
-            format(7, 7, 0.001));
-  EXPECT_EQ("[..............................]   0%  frame 0 of 7", format(0, 7, 5.0));
-  EXPECT_EQ("[###############...............]  50%  frame 5 of 10", format(5, 10, 0.0));
+      "[..............................]   0%  frame 1 of 375639881  0 B written  1 frames/s  "
+      "4347d 16h left",
+      format({1, 375'639'881, 1.0, 0}));
+  EXPECT_EQ(
+      "[##############################] 100%  frame 7 of 7  2.0 MB written  7000 frames/s  "
+      "0:00:00 left",
+      format({7, 7, 0.001, 1'999'999}));
+  EXPECT_EQ("[..............................]   0%  frame 0 of 7  0 B written",
+            format({0, 7, 5.0, 0}));
+  EXPECT_EQ("[###############...............]  50%  frame 5 of 10  0 B written",
+            format({5, 10, 0.0, 0}));
+}
 
+// Sets COLUMNS (unsets it for null) while it lives.
+class ScopedColumns {
+ public:
+  explicit ScopedColumns(const char* columns) {
+    if (const char* saved = std::getenv("COLUMNS")) {
+      saved_ = saved;
+    }
+    Set(columns);
+  }
+  ~ScopedColumns() { Set(saved_ ? saved_->c_str() : nullptr); }
+  ScopedColumns(const ScopedColumns&) = delete;
+  ScopedColumns& operator=(const ScopedColumns&) = delete;
+
+ private:
+  static void Set(const char* columns) {
+    if (columns != nullptr) {
+      ::setenv("COLUMNS", columns, 1);
+    } else {
+      ::unsetenv("COLUMNS");
+    }
+  }
+  std::optional<std::string> saved_;
+};
+
+// The terminal's width comes from the terminal; COLUMNS only where there is none (a pipe).
+TEST(ExportProgress, ColumnsComeFromTheTerminalThenFromColumns) {
+  int ends[2];
+  ASSERT_EQ(0, ::pipe(ends));
+  for (const auto& [columns, expected] :
+       {std::pair<const char*, std::size_t>{"50", 50}, {"0", 80}, {"5x", 80}, {nullptr, 80}}) {
+    const ScopedColumns set(columns);
+    EXPECT_EQ(expected, feeder_export::TerminalColumns(ends[1])) << (columns ? columns : "unset");
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
   struct Case {
     bool enabled;
     std::chrono::seconds delay;
@@ -273,8 +347,9 @@ TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
     int ends[2];
     ASSERT_EQ(0, ::pipe2(ends, O_NONBLOCK));
     {
+      const ScopedColumns wide("200");
       feeder_export::ProgressBar bar(c.enabled, ends[1], 10, c.delay);
-      bar.Update(5);
+      bar.Update(5, 1234);
       EXPECT_EQ(c.shows, bar.shown());
       bar.Finish();
       EXPECT_FALSE(bar.shown());
@@ -284,7 +359,8 @@ TEST(ExportProgress, BarShowsOnlyWhenEnabledAndLateEnoughAndIsClearedAtTheEnd) {
     ::close(ends[0]);
     if (c.shows) {
       // The rate and the time left depend on the clock; the line is cleared to its length.
-      const std::string start = "\r[###############...............]  50%  frame 5 of 10  ";
+      const std::string start =
+          "\r[###############...............]  50%  frame 5 of 10  1.2 kB written  ";
       const std::size_t end = written.find('\r', 1);
       ASSERT_NE(std::string::npos, end) << written;
       const std::string bar = written.substr(0, end);

@@ -103,8 +103,11 @@ class Export {
       return ExportStatus::Failed;
     }
 
-    if (options_.spaceCheck && !CheckSpace(message)) {
-      return ExportStatus::Failed;
+    if (options_.spaceCheck) {
+      csvEstimate_ = wantsCsv() ? EstimateCsvBytes(options_) : 0;
+      if (!CheckSpace(message)) {
+        return ExportStatus::Failed;
+      }
     }
 
     AnimationSetup setup;
@@ -127,6 +130,7 @@ class Export {
     if (wantsCsv()) {
       const std::string_view header = CsvHeader(options_.csvLine);
       csv_.Write(header.data(), header.size());
+      csvBytes_ += header.size();
     }
 
     ProgressBar progress(environment_.progressBar, environment_.progressFd, options_.frames);
@@ -139,7 +143,10 @@ class Export {
       }
       const FramePhasors& phasors = animation.RunFrame(options_.direction.Contains(frame));
       if (wantsCsv()) {
-        csv_.Write(row, FormatCsvRow(frame, animation.model(), phasors, row, options_.csvLine));
+        const std::size_t length =
+            FormatCsvRow(frame, animation.model(), phasors, row, options_.csvLine);
+        csv_.Write(row, length);
+        csvBytes_ += length;
         if (FileError(csv_, message)) {
           progress.Finish();
           return ExportStatus::Failed;
@@ -147,13 +154,18 @@ class Export {
       }
       if (wantsGif() && frame % options_.every == 0) {
         const std::uint16_t delay = GifDelay(gif_->pictures(), options_.every);
+        const std::uint64_t before = gif_->bytes();
         if (!gif_->AddPicture(animation.picture(), delay, message)) {
           FileError(gif_file_, message);
           progress.Finish();
           return ExportStatus::Failed;
         }
+        if (!Measured(gif_->bytes() - before, message)) {
+          progress.Finish();
+          return ExportStatus::Failed;
+        }
       }
-      progress.Update(frame);
+      progress.Update(frame, csvBytes_ + (gif_ ? gif_->bytes() : 0));
     }
     progress.Finish();
 
@@ -181,45 +193,87 @@ class Export {
   }
 
   // Refuses an export whose outputs cannot fit: the estimates of the outputs on one file system
-  // together against the space it has free. Pipes and devices have no size to check.
+  // together against the space it had free before they were written. Pipes and devices have no
+  // size to check. Checked before the first frame and again as the GIF's pictures show its
+  // size; allocates nothing unless it refuses.
   bool CheckSpace(std::string& message) {
-    struct Group {
-      dev_t device = 0;
-      std::uint64_t free = 0;
+    struct Output {
+      const OutputFile* file = nullptr;
+      std::uint64_t written = 0;
       std::uint64_t need = 0;
-      std::vector<std::string> names;
-    };
-    std::vector<Group> groups;
-    auto add = [&groups](const OutputFile& file, std::uint64_t bytes) {
       dev_t device = 0;
       std::uint64_t free = 0;
-      if (!file.FreeSpace(device, free)) {
-        return;
-      }
-      auto group = std::find_if(groups.begin(), groups.end(),
-                                [device](const Group& g) { return g.device == device; });
-      if (group == groups.end()) {
-        group = groups.insert(groups.end(), Group{device, free, 0, {}});
-      }
-      group->need += bytes;
-      group->names.push_back(file.toStandardOutput() ? "the standard output" : Quote(file.path()));
     };
+    std::array<Output, 2> outputs;
+    std::size_t count = 0;
     if (wantsGif()) {
-      add(gif_file_, EstimateGifBytes(options_));
+      outputs[count++] = {&gif_file_, gif_ ? gif_->bytes() : 0, GifNeed()};
     }
     if (wantsCsv()) {
-      add(csv_, EstimateCsvBytes(options_));
+      outputs[count++] = {&csv_, csvBytes_, std::max(csvEstimate_, csvBytes_)};
     }
-    for (const Group& g : groups) {
-      if (g.need > g.free) {
-        const bool one = g.names.size() == 1;
-        message = "not enough space for " + g.names.front() + (one ? "" : " and " + g.names[1]) +
-                  (one ? ": it needs" : ": they need") + " at least " + FormatBytes(g.need) +
-                  ", and " + FormatBytes(g.free) + " are free (--no-space-check writes anyway)";
+    std::array<bool, 2> sized{};
+    for (std::size_t i = 0; i < count; ++i) {
+      sized[i] = outputs[i].file->FreeSpace(outputs[i].device, outputs[i].free);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!sized[i]) {
+        continue;
+      }
+      // The outputs on the file system of this one, which none before it is on.
+      std::uint64_t need = 0;
+      std::uint64_t free = outputs[i].free;
+      std::size_t together = 0;
+      for (std::size_t j = i; j < count; ++j) {
+        if (sized[j] && outputs[j].device == outputs[i].device) {
+          need += outputs[j].need;
+          free += outputs[j].written;  // what the export wrote was free before
+          ++together;
+          sized[j] = j == i;
+        }
+      }
+      if (need > free) {
+        const auto name = [](const OutputFile& file) {
+          return file.toStandardOutput() ? std::string("the standard output") : Quote(file.path());
+        };
+        message = "not enough space for " + name(*outputs[i].file) +
+                  (together == 1 ? "" : " and " + name(*outputs[i + 1].file)) +
+                  (together == 1 ? ": it needs" : ": they need") + " at least " +
+                  FormatBytes(need) + ", and " + FormatBytes(free) +
+                  " are free (--no-space-check writes anyway)";
         return false;
       }
     }
     return true;
+  }
+
+  // A low estimate of the GIF's whole size: what is written, and for each picture still to come
+  // the smallest picture after the first so far (the first is a whole picture, the others only
+  // what changed), or the least a picture can take while none has been measured.
+  std::uint64_t GifNeed() const {
+    const std::uint64_t pictures = options_.frames / options_.every;
+    const std::uint64_t written = gif_ ? gif_->pictures() : 0;
+    const std::uint64_t each = smallestPicture_ > 0 ? smallestPicture_ : kGifPictureMinimum;
+    if (written == 0) {
+      return EstimateGifBytes(options_);
+    }
+    return gif_->bytes() + (pictures - std::min(pictures, written)) * each;
+  }
+
+  // Notes the size of the GIF's latest picture, and checks the space again with it: after each
+  // of the first pictures, then after every kRecheckPictures. False, with the reason, when the
+  // outputs cannot fit.
+  bool Measured(std::uint64_t pictureBytes, std::string& message) {
+    const std::uint64_t pictures = gif_->pictures();
+    if (pictures >= 2 && (smallestPicture_ == 0 || pictureBytes < smallestPicture_)) {
+      smallestPicture_ = pictureBytes;
+    }
+    constexpr std::uint64_t kRecheckPictures = 16;
+    if (!options_.spaceCheck || pictures < 2 ||
+        (pictures > kRecheckPictures && pictures % kRecheckPictures != 0)) {
+      return true;
+    }
+    return CheckSpace(message);
   }
 
   // All or nothing: when one output cannot be put in place, those already in place are put
@@ -278,6 +332,9 @@ class Export {
   const std::array<const OutputFile*, 4> outputs_{&png_, &line_png_, &gif_file_, &csv_};
   std::optional<GifEncoder> gif_;  // declared after its file, so it is destroyed first
   bool renameFailed_ = false;
+  std::uint64_t csvBytes_ = 0;         // handed to the CSV's file so far
+  std::uint64_t csvEstimate_ = 0;      // a low estimate of the CSV's whole size
+  std::uint64_t smallestPicture_ = 0;  // bytes of the smallest GIF picture after the first
 };
 
 }  // namespace

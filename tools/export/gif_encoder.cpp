@@ -13,12 +13,6 @@
 namespace feeder_export {
 namespace {
 
-int WriteToFile(GifFileType* gif, const GifByteType* data, int size) {
-  auto* file = static_cast<OutputFile*>(gif->UserData);
-  file->Write(data, static_cast<std::size_t>(size));
-  return file->failed() ? 0 : size;
-}
-
 int BitsFor(std::size_t entries) {
   int bits = 1;
   while ((std::size_t{1} << bits) < entries) {
@@ -57,6 +51,13 @@ GifEncoder::~GifEncoder() {
   }
 }
 
+int GifEncoder::WriteToFile(GifFileType* gif, const GifByteType* data, int size) {
+  auto* encoder = static_cast<GifEncoder*>(gif->UserData);
+  encoder->file_->Write(data, static_cast<std::size_t>(size));
+  encoder->bytes_ += static_cast<std::uint64_t>(size);
+  return encoder->file_->failed() ? 0 : size;
+}
+
 bool GifEncoder::Fail(const char* what, std::string& error) {
   const int code = gif_ != nullptr ? gif_->Error : 0;
   const char* reason = GifErrorString(code);
@@ -72,7 +73,8 @@ bool GifEncoder::Open(OutputFile& file, std::int32_t width, std::int32_t height,
     return false;
   }
   int code = 0;
-  gif_ = EGifOpen(&file, WriteToFile, &code);
+  file_ = &file;
+  gif_ = EGifOpen(this, &GifEncoder::WriteToFile, &code);
   if (gif_ == nullptr) {
     const char* reason = GifErrorString(code);
     error = std::string("GIF: ") + (reason != nullptr ? reason : "cannot start the encoder");

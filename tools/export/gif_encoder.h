@@ -41,8 +41,11 @@ class GifEncoder {
   bool Close(std::string& error);
 
   std::uint64_t pictures() const { return pictures_; }
+  // The bytes handed to the file so far.
+  std::uint64_t bytes() const { return bytes_; }
 
  private:
+  static int WriteToFile(GifFileType* gif, const unsigned char* data, int size);
   bool Fail(const char* what, std::string& error);
   bool IndexOf(std::uint32_t pixel, std::uint8_t& index);
 
@@ -55,6 +58,8 @@ class GifEncoder {
   std::vector<std::uint32_t> previous_;  // the picture as a viewer shows it now
   std::vector<std::uint8_t> indices_;    // the rectangle being encoded
   std::uint64_t pictures_ = 0;
+  OutputFile* file_ = nullptr;
+  std::uint64_t bytes_ = 0;
 };
 
 }  // namespace feeder_export

@@ -1,15 +1,25 @@
 #include "tools/export/progress.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "tools/export/space.h"
 
 namespace feeder_export {
 namespace {
 
 constexpr std::size_t kBarWidth = 30;
+constexpr std::size_t kNarrowestBar = 10;
+constexpr std::size_t kNarrowestLine = 40;
+constexpr std::size_t kDefaultColumns = 80;
 constexpr std::size_t kLineCapacity = 160;
 
 void WriteAll(int fd, const char* data, std::size_t size) {
@@ -23,45 +33,134 @@ void WriteAll(int fd, const char* data, std::size_t size) {
   }
 }
 
+// A piece of the line, formatted once.
+struct Part {
+  char text[64] = {};
+  std::size_t length = 0;
+};
+
+template <typename... Args>
+Part Format(const char* format, Args... args) {
+  Part part;
+  const int n = std::snprintf(part.text, sizeof part.text, format, args...);
+  part.length = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), sizeof part.text - 1);
+  return part;
+}
+
+// Appends text to out (of size bytes, length used), as far as it fits.
+void Append(const char* text, std::size_t length, char* out, std::size_t size, std::size_t& used) {
+  const std::size_t room = size > used + 1 ? size - used - 1 : 0;
+  const std::size_t n = std::min(length, room);
+  std::memcpy(out + used, text, n);
+  used += n;
+  out[used] = '\0';
+}
+
 }  // namespace
 
-std::size_t FormatProgress(std::uint64_t done, std::uint64_t total, double elapsed, char* out,
+std::size_t FormatProgress(const Progress& progress, std::size_t columns, char* out,
                            std::size_t size) {
-  if (total == 0 || done > total) {
-    done = total;
-  }
-  // Whole percent and bar cells, rounded down so that 100% and a full bar mean done.
-  const double fraction = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
-  const auto cells = static_cast<std::size_t>(fraction * kBarWidth);
-  const auto percent = static_cast<unsigned>(fraction * 100.0);
-  char bar[kBarWidth + 1];
-  for (std::size_t i = 0; i < kBarWidth; ++i) {
-    bar[i] = i < cells ? '#' : '.';
-  }
-  bar[kBarWidth] = '\0';
-  int n =
-      std::snprintf(out, size, "[%s] %3u%%  frame %llu of %llu", bar, percent,
-                    static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
-  if (n >= 0 && static_cast<std::size_t>(n) < size && done > 0 && elapsed > 0.0) {
-    const double rate = static_cast<double>(done) / elapsed;
-    // Whole seconds, rounded up; 10^12 frames at one a second stay far inside 64 bits.
-    const double left = std::ceil(static_cast<double>(total - done) / rate);
-    const auto seconds = left < 1e15 ? static_cast<unsigned long long>(left) : 999999999999999ull;
-    const unsigned long long hours = seconds / 3600;
-    char* const end = out + n;
-    const auto room = size - static_cast<std::size_t>(n);
-    // Beyond a day, days and hours: a count of thousands of hours says little.
-    const int more = hours < 24
-                         ? std::snprintf(end, room, "  %.0f frames/s  %llu:%02llu:%02llu left",
-                                         rate, hours, seconds / 60 % 60, seconds % 60)
-                         : std::snprintf(end, room, "  %.0f frames/s  %llud %lluh left", rate,
-                                         hours / 24, hours % 24);
-    n = more < 0 ? n : n + more;
-  }
-  if (n < 0) {
+  if (size == 0) {
     return 0;
   }
-  return static_cast<std::size_t>(n) < size ? static_cast<std::size_t>(n) : size - 1;
+  out[0] = '\0';
+  const std::uint64_t total = progress.total;
+  const std::uint64_t done = total == 0 || progress.done > total ? total : progress.done;
+  const auto doneText = static_cast<unsigned long long>(done);
+  const auto totalText = static_cast<unsigned long long>(total);
+  // The last column stays free: a line that fills it would wrap in some terminals.
+  const std::size_t room = std::min(columns > 0 ? columns - 1 : 0, size - 1);
+  std::size_t used = 0;
+  if (columns < kNarrowestLine) {
+    const Part alone = Format("%llu", doneText);
+    if (alone.length <= room) {
+      Append(alone.text, alone.length, out, size, used);
+    }
+    return used;
+  }
+
+  // Whole percent and bar cells, rounded down so that 100% and a full bar mean done.
+  const double fraction = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+  const auto percent = static_cast<unsigned>(fraction * 100.0);
+  const Part framesLong = Format("frame %llu of %llu", doneText, totalText);
+  const Part framesShort = Format("%llu/%llu", doneText, totalText);
+  const std::string bytesText = FormatBytes(progress.bytes);  // short: no heap allocation
+  const Part bytes = Format("%s written", bytesText.c_str());
+  Part rate;
+  Part left;
+  if (done > 0 && progress.elapsed > 0.0) {
+    const double perSecond = static_cast<double>(done) / progress.elapsed;
+    rate = Format("%.0f frames/s", perSecond);
+    // Whole seconds, rounded up; 10^12 frames at one a second stay far inside 64 bits.
+    const double remaining = std::ceil(static_cast<double>(total - done) / perSecond);
+    const auto seconds =
+        remaining < 1e15 ? static_cast<unsigned long long>(remaining) : 999999999999999ull;
+    const unsigned long long hours = seconds / 3600;
+    // Beyond a day, days and hours: a count of thousands of hours says little.
+    left = hours < 24 ? Format("%llu:%02llu:%02llu left", hours, seconds / 60 % 60, seconds % 60)
+                      : Format("%llud %lluh left", hours / 24, hours % 24);
+  }
+
+  // Each step drops or shortens one more part; the first that fits is shown. The last one,
+  // the percentage and N/M, fits 40 columns for any frame count.
+  for (int step = 0; step <= 5; ++step) {
+    const bool withBar = step < 3;
+    const Part* parts[] = {step < 2 ? &framesLong : &framesShort, step < 5 ? &bytes : nullptr,
+                           step < 1 ? &rate : nullptr, step < 4 ? &left : nullptr};
+    Part percentText = Format(withBar ? "%3u%%" : "%u%%", percent);
+    std::size_t rest = percentText.length;
+    for (const Part* part : parts) {
+      if (part != nullptr && part->length > 0) {
+        rest += 2 + part->length;
+      }
+    }
+    std::size_t cells = 0;
+    if (withBar) {
+      // "[" cells "] " before the rest
+      cells = room > rest + 3 ? std::min(kBarWidth, room - rest - 3) : 0;
+      if (cells < kNarrowestBar) {
+        continue;
+      }
+    } else if (rest > room) {
+      continue;
+    }
+    if (withBar) {
+      const auto full = static_cast<std::size_t>(fraction * static_cast<double>(cells));
+      char bar[kBarWidth + 3];
+      bar[0] = '[';
+      for (std::size_t i = 0; i < cells; ++i) {
+        bar[1 + i] = i < full ? '#' : '.';
+      }
+      bar[cells + 1] = ']';
+      bar[cells + 2] = ' ';
+      Append(bar, cells + 3, out, size, used);
+    }
+    Append(percentText.text, percentText.length, out, size, used);
+    for (const Part* part : parts) {
+      if (part != nullptr && part->length > 0) {
+        Append("  ", 2, out, size, used);
+        Append(part->text, part->length, out, size, used);
+      }
+    }
+    return used;
+  }
+  return used;
+}
+
+std::size_t TerminalColumns(int fd) {
+  winsize size{};
+  if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  if (const char* columns = std::getenv("COLUMNS"); columns != nullptr) {
+    std::size_t value = 0;
+    const char* const end = columns + std::strlen(columns);
+    const auto [last, error] = std::from_chars(columns, end, value);
+    if (error == std::errc() && last == end && value > 0) {
+      return value;
+    }
+  }
+  return kDefaultColumns;
 }
 
 ProgressBar::ProgressBar(bool enabled, int fd, std::uint64_t total, Clock::duration delay)
@@ -70,7 +169,7 @@ ProgressBar::ProgressBar(bool enabled, int fd, std::uint64_t total, Clock::durat
   next_ = showFrom_;
 }
 
-void ProgressBar::Update(std::uint64_t done) {
+void ProgressBar::Update(std::uint64_t done, std::uint64_t bytes) {
   if (!enabled_) {
     return;
   }
@@ -79,16 +178,23 @@ void ProgressBar::Update(std::uint64_t done) {
     return;
   }
   next_ = now + std::chrono::milliseconds(100);
-  Draw(done);
+  Draw(done, bytes);
 }
 
-void ProgressBar::Draw(std::uint64_t done) {
-  char line[kLineCapacity];
+void ProgressBar::Draw(std::uint64_t done, std::uint64_t bytes) {
+  char line[kLineCapacity + 1];
   line[0] = '\r';
-  const double elapsed = std::chrono::duration<double>(Clock::now() - start_).count();
-  const std::size_t n = FormatProgress(done, total_, elapsed, line + 1, sizeof line - 1);
+  const Progress progress{done, total_,
+                          std::chrono::duration<double>(Clock::now() - start_).count(), bytes};
+  std::size_t n = FormatProgress(progress, TerminalColumns(fd_), line + 1, kLineCapacity);
+  const std::size_t length = n;
+  // A line shorter than the last (the terminal was narrowed, a part gave way) covers the rest
+  // of that one.
+  while (n < shownLength_) {
+    line[1 + n++] = ' ';
+  }
   WriteAll(fd_, line, n + 1);
-  shownLength_ = n;
+  shownLength_ = length;
   shown_ = true;
 }
 
