@@ -27,6 +27,25 @@ start_xvfb() {
   export LC_ALL=C.UTF-8
 }
 
+# Makes a scratch folder, $work, and at exit ends the processes whose ids the variables named
+# hold (each starts empty) and removes the folder.
+make_scratch() {  # PID-VARIABLE...
+  work=$(mktemp -d)
+  scratch_pids=("$@")
+  local name
+  for name in "$@"; do
+    printf -v "$name" '%s' ""
+  done
+  trap remove_scratch EXIT
+}
+remove_scratch() {
+  local name
+  for name in "${scratch_pids[@]}"; do
+    [ -n "${!name}" ] && kill "${!name}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+
 # Waits up to TENTHS tenths of a second for the child PID to end, as after the key that closes
 # the program. Sets exit_status to its exit status, or to "" when it is still running.
 wait_for_exit() {

@@ -18,15 +18,7 @@ caption="Модель процесса в фидере."
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 require_tools xdotool import convert compare
 
-work=$(mktemp -d)
-xvfb_pid=""
-feeder_pid=""
-cleanup() {
-  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_scratch feeder_pid xvfb_pid
 
 fail() {
   echo "FAIL: $*"

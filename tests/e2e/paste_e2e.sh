@@ -12,17 +12,7 @@ caption="Модель процесса в фидере."
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 require_tools xdotool xclip import convert
 
-work=$(mktemp -d)
-xvfb_pid=""
-feeder_pid=""
-xclip_pid=""
-cleanup() {
-  [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
-  [ -n "$feeder_pid" ] && kill "$feeder_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+make_scratch xclip_pid feeder_pid xvfb_pid
 
 fail() {
   echo "FAIL: $*"
