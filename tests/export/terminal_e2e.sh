@@ -4,8 +4,14 @@
 # bytes written. On a file system of 2 MB (a tmpfs, where one can be mounted) a GIF far larger
 # than that is refused, before its first picture or as its first pictures show its size,
 # with the message of a check (not the disk's "No space left"), and leaves nothing behind.
-# Exits 77 (skipped) when neither tmux nor a tmpfs is at hand.
+# Exits 77 (skipped) when neither tmux nor a tmpfs is at hand. The tmpfs is mounted only in a
+# private mount namespace of this script's own (unshare), so the system never sees it.
 set -uo pipefail
+
+if [ -z "${FEEDER_TEST_OWN_MOUNTS:-}" ] && unshare --mount --propagation private true 2>/dev/null
+then
+  FEEDER_TEST_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
 
 export_tool=$(realpath "${1:?usage: terminal_e2e.sh path/to/feeder-export}")
 work=$(mktemp -d)
@@ -30,7 +36,13 @@ if command -v tmux >/dev/null; then
   for width in 80 50; do
     tmux -L "$server" -f /dev/null new-session -d -x "$width" -y 8 \
       "COLUMNS=200 '$export_tool' --frames 100000000 --csv /dev/null; sleep 60"
-    sleep 3
+    # The first progress line is there within a second on an idle machine; wait for it.
+    for _ in $(seq 100); do
+      screen=$(tmux -L "$server" capture-pane -p)
+      [[ "$screen" == *written* ]] && break
+      sleep 0.1
+    done
+    sleep 1  # a few more updates, which must overwrite the line, not add lines
     screen=$(tmux -L "$server" capture-pane -p)
     tmux -L "$server" kill-server 2>/dev/null
     lines=$(printf '%s\n' "$screen" | grep -c .)
@@ -50,7 +62,8 @@ else
 fi
 
 mkdir "$work/small"
-if mount -t tmpfs -o size=2m tmpfs "$work/small" 2>/dev/null; then
+if [ -n "${FEEDER_TEST_OWN_MOUNTS:-}" ] &&
+  mount -t tmpfs -o size=2m tmpfs "$work/small" 2>/dev/null; then
   mounted="$work/small"
   ran=1
   # 2 x 10^4 pictures of a few kB each, which 23 bytes a picture would let start, and 10^9
@@ -71,7 +84,7 @@ if mount -t tmpfs -o size=2m tmpfs "$work/small" 2>/dev/null; then
     fi
   done
 else
-  echo "skipped [small file system]: cannot mount a tmpfs here"
+  echo "skipped [small file system]: cannot mount a tmpfs in a mount namespace of its own"
 fi
 
 [ "$ran" -eq 1 ] || exit 77
