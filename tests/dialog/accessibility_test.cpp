@@ -167,7 +167,8 @@ TEST_F(FeederAccessibilityTest, TheDrawingAreaChangesNothingSeenOrDone) {
   Run([&](CFeederDlg& d) {
     QWidget* window = WindowWidget(d);
     d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
-    Pump(80);
+    // No frame a tick before the pause asked for is still to come.
+    ASSERT_TRUE(RepaintAndWait(d, [this] { return state.history.frameCounter; }));
 
     // Rendering the window runs one frame and draws it; the drawing area shows exactly the
     // frame's pixels, not a background of the stand-in, and the frame drew there.

@@ -137,8 +137,7 @@ TEST_F(FeederAppearanceTest, TheFocusedControlShowsAFocusFrameFromTheStart) {
     const QImage focusedExit = exitButton->grab().toImage();
     const QImage unfocusedPause = pause->grab().toImage();
     pause->setFocus(Qt::OtherFocusReason);
-    Pump(20);
-    ASSERT_EQ(FocusWidget(), pause);
+    ASSERT_TRUE(WaitFor([pause] { return FocusWidget() == pause; }));
     const QImage unfocusedExit = exitButton->grab().toImage();
     const QImage focusedPause = pause->grab().toImage();
     EXPECT_NE(focusedExit, unfocusedExit);

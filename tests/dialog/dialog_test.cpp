@@ -80,6 +80,10 @@ class FeederDialogTest : public ::testing::Test {
     dlg.GetDlgItemText(id, text);
     return text.str();
   }
+  // Runs one more paint and waits for it, so that no frame a tick asked for is still to come.
+  bool Settled(CFeederDlg& d) {
+    return RepaintAndWait(d, [this] { return state.history.frameCounter; });
+  }
   // The model as the data-exchange hook leaves it: threshold from the current parameters.
   static float ExpectedThreshold(WaveModel model) {
     model.UpdateReversalThreshold();
@@ -282,22 +286,26 @@ TEST(BuiltHelp, HasEveryLanguageAndEveryPictureItShows) {
 TEST_F(FeederDialogTest, TicksAdvanceWhileRunningPauseHoldsAndTwoStepsGiveOneFrame) {
   Run([this](CFeederDlg& d) {
     const float start = state.model.incidentPhase;
-    Pump(200);
+    // The dialog's own timer runs the frames.
+    ASSERT_TRUE(WaitFor([this] { return state.history.frameCounter > 1u; }));
     EXPECT_GT(state.model.incidentPhase, start);
     EXPECT_LT(state.model.reflectedPhase, start);  // rotation sign -1
-    EXPECT_GT(state.history.frameCounter, 1u);
 
     Key(d, IDC_PAUSE, Qt::Key_Space);
-    Pump(60);
+    ASSERT_TRUE(Settled(d));
     const WaveModel paused = state.model;
     const std::uint32_t frames = state.history.frameCounter;
     Pump(150);
     EXPECT_EQ(state.model.incidentPhase, paused.incidentPhase);
     EXPECT_EQ(state.history.frameCounter, frames);
 
+    // Two presses before a tick, then two ticks (the clicks run no event loop in between, so
+    // no tick of the timer can come between them either).
     Click(d, IDC_STEP);
     Click(d, IDC_STEP);
-    Pump(150);
+    d.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
+    d.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
+    ASSERT_TRUE(WaitFor([this, frames] { return state.history.frameCounter != frames; }));
     EXPECT_EQ(state.model.incidentPhase,
               static_cast<float>(static_cast<double>(paused.incidentPhase) + PHASE_STEP));
     EXPECT_EQ(state.model.stepRequested, 0);
@@ -361,7 +369,7 @@ TEST_F(FeederDialogTest, ApplyReadsEachFieldAsPercentF) {
 TEST_F(FeederDialogTest, ApplyResetsPhasesAndThresholdAndNothingElse) {
   Run([this](CFeederDlg& d) {
     Key(d, IDC_PAUSE, Qt::Key_Space);
-    Pump(60);
+    ASSERT_TRUE(Settled(d));
     // Apply without editing reads back exactly the start values.
     WaveModel before = state.model;
     before.incidentPhase = 5.0f;

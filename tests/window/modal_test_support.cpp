@@ -41,8 +41,8 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& script) {
       ADD_FAILURE() << "the dialog has no window inside its modal loop";
       return;
     }
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window, kWaitForMs));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, kWaitForMs));
     script(dialog);
     if (dialog.IsModalLoopRunning() && WindowWidget(dialog) != nullptr) {
       dialog.EndDialog(kEndedByTest);
@@ -56,6 +56,16 @@ INT_PTR RunModal(CDialog& dialog, const std::function<void(CDialog&)>& script) {
 
 void Pump(int ms) {
   QTest::qWait(ms);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+  return QTest::qWaitFor(condition, timeoutMs);
+}
+
+bool RepaintAndWait(CWnd& wnd, const std::function<std::uint64_t()>& paints, int timeoutMs) {
+  const std::uint64_t before = paints();
+  wnd.InvalidateRect(nullptr, TRUE);
+  return WaitFor([&paints, before] { return paints() > before; }, timeoutMs);
 }
 
 QWidget* FocusWidget() {

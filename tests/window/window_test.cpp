@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -127,6 +126,15 @@ ON_WM_PAINT()
 ON_WM_TIMER()
 ON_BN_CLICKED(kPressId, &TestDialog::OnPress)
 END_MESSAGE_MAP()
+
+// Waits until the test dialog has run n paints in all.
+bool PaintsReach(const TestDialog& t, int n) {
+  return WaitFor([&t, n] { return t.log.paints >= n; });
+}
+// A paint of the whole client area, waited for (RepaintAndWait).
+bool Repainted(TestDialog& t) {
+  return RepaintAndWait(t, [&t] { return static_cast<std::uint64_t>(t.log.paints); });
+}
 
 class TestApp : public CWinApp {
  protected:
@@ -273,12 +281,11 @@ TEST_F(WindowLayerTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
     auto& log = static_cast<TestDialog&>(d).log;
     EXPECT_EQ(d.SetTimer(7, 5), 7u);
     EXPECT_EQ(d.SetTimer(8, 5), 8u);
-    Pump(150);
     const auto count = [&log](UINT_PTR id) {
       return std::count(log.timers.begin(), log.timers.end(), id);
     };
-    EXPECT_GE(count(7), 5);
-    EXPECT_GE(count(8), 5);
+    EXPECT_TRUE(WaitFor([&count] { return count(7) >= 5 && count(8) >= 5; }))
+        << count(7) << " and " << count(8) << " expiries";
     // A new period for id 7: the old 5 ms timer is gone.
     d.SetTimer(7, 60000);
     const auto sevens = count(7);
@@ -296,6 +303,7 @@ TEST_F(WindowLayerTest, InvalidatedPartsArePaintedOnceAndReachTheScreen) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
     auto& t = static_cast<TestDialog&>(d);
+    ASSERT_TRUE(PaintsReach(t, 1));
     Pump(50);
     EXPECT_EQ(t.log.paints, 1);  // first show
     const Bitmap& image = *d.GetBackBuffer();
@@ -307,13 +315,14 @@ TEST_F(WindowLayerTest, InvalidatedPartsArePaintedOnceAndReachTheScreen) {
     t.paintColour = RGB(200, 0, 0);
     d.InvalidateRect(&rect, TRUE);
     d.InvalidateRect(&rect, TRUE);
+    ASSERT_TRUE(PaintsReach(t, 2));
     Pump(50);
     EXPECT_EQ(t.log.paints, 2);
     EXPECT_EQ(t.log.probeAtPaintStart, kDialogBackground);  // erased before the handler ran
     t.paintColour = RGB(0, 200, 0);
     const RECT top{0, 0, 300, 5};
     d.InvalidateRect(&top, FALSE);
-    Pump(50);
+    ASSERT_TRUE(PaintsReach(t, 3));
     EXPECT_EQ(t.log.paints, 3);
 
     QWidget* window = WindowWidget(d);
@@ -331,7 +340,8 @@ TEST_F(WindowLayerTest, TheScreenKeepsShowingTheBackBuffer) {
   TestDialog dlg;
   dlg.sparse = true;
   RunModal(dlg, [](CDialog& d) {
-    Pump(50);
+    auto& t = static_cast<TestDialog&>(d);
+    ASSERT_TRUE(PaintsReach(t, 1));
     QWidget* window = WindowWidget(d);
     const auto expectShowsBackBuffer = [&](const QImage& screen, const char* when) {
       ASSERT_FALSE(screen.isNull());
@@ -357,25 +367,23 @@ TEST_F(WindowLayerTest, TheScreenKeepsShowingTheBackBuffer) {
       expectShowsBackBuffer(window->screen()->grabWindow(window->winId()).toImage(), when);
     };
     for (int i = 0; i < 12; ++i) {
-      d.InvalidateRect(&kClient, TRUE);
-      Pump(20);
+      ASSERT_TRUE(Repainted(t));
       expectScreenShowsBackBuffer("after a paint");
     }
     // A grab paints the window into another image; the next paint still reaches the screen.
-    d.InvalidateRect(&kClient, TRUE);
-    Pump(20);
+    ASSERT_TRUE(Repainted(t));
     expectShowsBackBuffer(window->grab().toImage(), "in a grab");
-    d.InvalidateRect(&kClient, TRUE);
-    Pump(20);
+    ASSERT_TRUE(Repainted(t));
     expectScreenShowsBackBuffer("after a grab");
     // A control moves off a part of the picture that this paint leaves as it was.
     QWidget* button = Item(d, kPressId);
     const QPoint home = button->pos();
+    const int paints = t.log.paints;
     button->move(150, 100);
-    Pump(20);
+    ASSERT_TRUE(PaintsReach(t, paints + 1));  // where it was
     d.InvalidateRect(&kClient, TRUE);
     button->move(home);
-    Pump(20);
+    ASSERT_TRUE(PaintsReach(t, paints + 2));
     expectScreenShowsBackBuffer("after a control moved away");
   });
 }
@@ -384,7 +392,7 @@ TEST_F(WindowLayerTest, AControlRepaintingItselfRunsNoPaint) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {
     auto& t = static_cast<TestDialog&>(d);
-    Pump(50);
+    ASSERT_TRUE(PaintsReach(t, 1));
     const int paints = t.log.paints;
     QTest::mouseMove(Item(d, kBoxId));  // hover
     QTest::mouseMove(Item(d, kPressId));
@@ -649,11 +657,7 @@ TEST(DesktopHelpViewer, GetsTheFileVerbatimAndFailsWhenAbsent) {
 
   qputenv("PATH", dir.path().toUtf8() + ":" + savedPath);
   EXPECT_TRUE(LaunchDesktopHelpViewer(odd, HELP_CONTEXT, 0x20066));
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFile::exists(out) && waited.elapsed() < 5000) {
-    QTest::qWait(20);
-  }
+  EXPECT_TRUE(WaitFor([&out] { return QFile::exists(out); }));
   QFile result(out);
   ASSERT_TRUE(result.open(QIODevice::ReadOnly));
   EXPECT_EQ(result.readAll().toStdString(), "1\n" + odd + "\n");
@@ -675,9 +679,9 @@ TEST_F(WindowLayerTest, HighDensityScreensGetUnsmoothedBlocks) {
       GTEST_SKIP() << "device pixel ratio " << ratio;
     }
     // A one-pixel checkerboard: any smoothing would blend it.
-    static_cast<TestDialog&>(d).checkerboard = true;
-    d.InvalidateRect(nullptr, TRUE);
-    Pump(50);
+    auto& t = static_cast<TestDialog&>(d);
+    t.checkerboard = true;
+    ASSERT_TRUE(Repainted(t));
     const QImage screen = window->screen()->grabWindow(window->winId()).toImage();
     ASSERT_GE(screen.width(), 32);
     for (int y = 0; y < 32; ++y) {
@@ -700,7 +704,7 @@ TEST_F(WindowLayerTest, UncoveringRunsThePaintForTheUncoveredPart) {
   RunModal(dlg, [](CDialog& d) {
     auto& t = static_cast<TestDialog&>(d);
     QWidget* window = WindowWidget(d);
-    Pump(200);
+    ASSERT_TRUE(PaintsReach(t, 1));
     // A top-level window of another colour over part of the drawing area.
     QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint);
     cover.setAutoFillBackground(true);
@@ -710,14 +714,18 @@ TEST_F(WindowLayerTest, UncoveringRunsThePaintForTheUncoveredPart) {
     const QRect covered(40, 30, 120, 80);
     cover.setGeometry(QRect(window->mapToGlobal(covered.topLeft()), covered.size()));
     cover.show();
-    Pump(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover, kWaitForMs));
     const int paints = t.log.paints;
     t.paintColour = RGB(0, 150, 0);  // so that the uncovered part shows the new paint
     cover.hide();
-    Pump(300);
+    const Bitmap& image = *d.GetBackBuffer();
+    const auto uncoveredPainted = [&image, &covered] {
+      return image.Colour(covered.left() + 5, covered.top() + 5) == RGB(0, 150, 0) &&
+             image.Colour(covered.right() - 5, covered.bottom() - 5) == RGB(0, 150, 0);
+    };
+    EXPECT_TRUE(WaitFor(uncoveredPainted));
     EXPECT_GT(t.log.paints, paints);
     // The paint was clipped to what was uncovered: the rest keeps the earlier colour.
-    const Bitmap& image = *d.GetBackBuffer();
     EXPECT_EQ(image.Colour(covered.left() + 5, covered.top() + 5), RGB(0, 150, 0));
     EXPECT_EQ(image.Colour(covered.right() - 5, covered.bottom() - 5), RGB(0, 150, 0));
     EXPECT_EQ(image.Colour(10, 10), RGB(10, 20, 30));
