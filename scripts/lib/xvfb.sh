@@ -61,6 +61,19 @@ wait_for_exit() {
   done
 }
 
+# Runs COMMAND every tenth of a second until it succeeds, for up to SECONDS; returns 1 when it
+# never did. What a script waits for comes late on a loaded machine and never after a fault, so
+# the time is generous and the wait ends as soon as the thing is there.
+wait_until() {  # SECONDS COMMAND...
+  local seconds=$1 _
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to ten seconds for a window captioned CAPTION of the program PID, which writes to
 # LOG; sets window to its id. Returns 1, saying why, when the program ends first or no such
 # window appears.

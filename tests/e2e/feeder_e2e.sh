@@ -61,17 +61,24 @@ count_colour() {  # image colour-hex: how many pixels have exactly that colour
     -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
-sleep 1
-shoot first
+# Once the window is drawn, the wave colours show; a later moment shows another picture.
+waves_shown() {  # name
+  shoot "$1"
+  local colour
+  for colour in FF0000 00FF00 0000FF; do
+    n=$(count_colour "$1" "$colour")
+    [ "$n" -gt 20 ] || { missing=$colour; return 1; }
+  done
+}
+wait_until 10 waves_shown first || fail "colour #$missing shows in only $n pixels of the drawing area"
 sleep 0.5
-shoot second
-for colour in FF0000 00FF00 0000FF; do
-  n=$(count_colour second "$colour")
-  [ "$n" -gt 20 ] || fail "colour #$colour shows in only $n pixels of the drawing area"
-done
-changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1 || true)
-[ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the picture did not change between two moments ($changed)"
-echo "drawing area: wave colours present, $changed pixels changed in 0.5 s"
+picture_moved() {
+  waves_shown second || return 1
+  changed=$(compare -metric AE "$work/first.png" "$work/second.png" null: 2>&1 || true)
+  [ "${changed%% *}" -gt 0 ] 2>/dev/null
+}
+wait_until 10 picture_moved || fail "the picture did not change between two moments ($changed)"
+echo "drawing area: wave colours present, $changed pixels changed"
 
 # Ur := 0 and Apply. The Ur field and the Apply button, at their centres in client pixels.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -80,10 +87,12 @@ sleep 0.2
 xdotool key --window "$window" ctrl+a
 xdotool type --window "$window" 0
 xdotool mousemove --window "$window" 571 536 click 1
-sleep 0.5
-shoot after 350
-blue=$(count_colour after 0000FF)
-[ "$blue" -eq 0 ] || fail "$blue blue pixels left of x = 350 after Ur = 0 was applied"
+no_blue_in_diagram() {
+  shoot after 350
+  blue=$(count_colour after 0000FF)
+  [ "$blue" -eq 0 ]
+}
+wait_until 10 no_blue_in_diagram || fail "$blue blue pixels left of x = 350 after Ur = 0 was applied"
 [ "$(count_colour after FF0000)" -gt 20 ] || fail "the total phasor vanished too"
 echo "after Ur = 0: no reflected phasor in the diagram"
 
@@ -94,7 +103,8 @@ for _ in 1 2 3 4 5; do xdotool key --window "$window" F1; done
 xdotool keydown --window "$window" F1
 sleep 1
 xdotool keyup --window "$window" F1
-sleep 0.5
+wait_until 10 test -s "$work/viewer.log" || fail "F1 started no viewer"
+sleep 0.5  # a second viewer would have started by now
 help_page=$(cd "$(dirname "$feeder")/../share/feeder/help/ru" && pwd)/index.html
 [ -f "$work/viewer.log" ] || fail "F1 started no viewer"
 [ "$(wc -l <"$work/viewer.log")" -eq 1 ] || fail "F1 started $(wc -l <"$work/viewer.log") viewers"
@@ -153,10 +163,7 @@ for case in "lang_en_US|en|LANG=en_US.UTF-8" \
   fi
   xdotool windowfocus --sync "$window"
   xdotool key F1
-  for _ in $(seq 30); do
-    [ -s "$work/viewer.log" ] && break
-    sleep 0.1
-  done
+  wait_until 10 test -s "$work/viewer.log" || true
   [ "$(cat "$work/viewer.log" 2>/dev/null)" = "$help_root/$language/index.html" ] ||
     fail "$name: F1 asked for \"$(cat "$work/viewer.log" 2>/dev/null)\""
   xdotool windowfocus --sync "$window"

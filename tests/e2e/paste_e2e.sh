@@ -58,7 +58,8 @@ idle=$(cpu_percent 1)
 { printf 0; head -c 3000000 /dev/zero | tr '\0' 0; } >"$work/paste.txt"
 xclip -selection clipboard -quiet -i "$work/paste.txt" >"$work/xclip.log" 2>&1 &
 xclip_pid=$!
-sleep 0.3
+clipboard_offered() { xclip -selection clipboard -o -t TARGETS >/dev/null 2>&1; }
+wait_until 10 clipboard_offered || fail "xclip did not take the clipboard: $(cat "$work/xclip.log")"
 xdotool key --window "$window" ctrl+a ctrl+v
 sleep 1
 after=$(cpu_percent 2)
@@ -72,10 +73,13 @@ kill -0 "$feeder_pid" 2>/dev/null || fail "feeder ended after the paste: $(cat "
 xdotool mousemove --window "$window" 571 536 click 1
 sleep 0.2
 xdotool mousemove --window "$window" 52 497 click 1
-sleep 0.5
-import -window root "$work/screen.png"
-convert "$work/screen.png" -crop "350x400+${X}+${Y}" +repage "$work/diagram.png"
-blue=$(convert "$work/diagram.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
-  -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$blue" -eq 0 ] || fail "$blue blue pixels in the diagram: Apply did not read Ur = 0 from the field"
+no_blue_in_diagram() {
+  import -window root "$work/screen.png"
+  convert "$work/screen.png" -crop "350x400+${X}+${Y}" +repage "$work/diagram.png"
+  blue=$(convert "$work/diagram.png" -fill black +opaque "#0000FF" -fill white -opaque "#0000FF" \
+    -colorspace gray -format '%[fx:int(mean*w*h+0.5)]' info:)
+  [ "$blue" -eq 0 ]
+}
+wait_until 10 no_blue_in_diagram ||
+  fail "$blue blue pixels in the diagram: Apply did not read Ur = 0 from the field"
 echo "Apply read the pasted field as 0"
