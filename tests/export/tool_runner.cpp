@@ -107,6 +107,20 @@ StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& set
   return started;
 }
 
+bool WaitUntilAsleep(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+  const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string stat = ReadFile(statPath);
+    // The state follows the command name, which is in parentheses and may hold any character.
+    const std::size_t end = stat.rfind(')');
+    if (end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'S') {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
 ToolRun FinishTool(const StartedTool& started, std::chrono::milliseconds timeout) {
   int wstatus = 0;
   ToolRun run;

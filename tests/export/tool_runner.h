@@ -66,6 +66,12 @@ StartedTool StartTool(const std::vector<std::string>& args, const ToolSetup& set
 ToolRun FinishTool(const StartedTool& started,
                    std::chrono::milliseconds timeout = std::chrono::seconds(120));
 
+// Waits until the started tool sleeps in the kernel (state S in /proc/PID/stat), as it does
+// while a read or write waits for the other end; a loaded machine can keep a tool that is still
+// working from running for a long time, but it is then runnable, never asleep. False when that
+// does not happen by the deadline.
+bool WaitUntilAsleep(pid_t pid, std::chrono::steady_clock::time_point deadline);
+
 // The names of the entries directly inside `folder`, sorted.
 std::vector<std::string> EntriesOf(const std::filesystem::path& folder);
 std::string ReadFile(const std::filesystem::path& path);

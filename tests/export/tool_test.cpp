@@ -379,7 +379,21 @@ TEST(ExportFailures, InterruptedExportRemovesItsTemporaryFilesAndKeepsTheOldOne)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_TRUE(HasTemporaryFile(folder)) << "the export never started";
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // well inside the frame loop
+    // Well inside the frame loop: the first rows of the table have reached its file.
+    const auto tableWritten = [&folder] {
+      for (const std::string& name : folder.Entries()) {
+        std::error_code error;
+        if (name.starts_with(".o.csv.") && std::filesystem::file_size(folder / name, error) > 0 &&
+            !error) {
+          return true;
+        }
+      }
+      return false;
+    };
+    while (!tableWritten() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(tableWritten()) << "the export wrote no frame";
     ::kill(tool.pid, signal);
     const ToolRun run = FinishTool(tool);
     EXPECT_EQ(signal, run.signal) << strsignal(signal) << ": ends by it, as the shell expects";
@@ -495,7 +509,7 @@ TEST(ExportFailures, SignalEndsABlockedOpenOrWriteAndLeavesNoTemporaryFile) {
         }
         ASSERT_TRUE(HasTemporaryFile(folder)) << name;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ASSERT_TRUE(WaitUntilAsleep(tool.pid, deadline)) << name << ": the tool does not wait";
       ::kill(tool.pid, signal);
       const ToolRun run = FinishTool(tool, std::chrono::seconds(10));
       ::close(ends[0]);
