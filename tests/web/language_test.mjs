@@ -14,6 +14,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { pathToFileURL } from "node:url";
 import { LaunchChromium } from "./chromium.mjs";
+import { kWaitMs } from "./page_support.mjs";
 
 const [pagePath, shots] = process.argv.slice(2);
 if (!pagePath) {
@@ -98,7 +99,7 @@ try {
       await page.waitForFunction(() => {
         const frame = document.querySelector(".feeder-help iframe");
         return frame && frame.contentDocument && frame.contentDocument.title;
-      }, { timeout: 5000 }).catch(() => {});
+      }, { timeout: kWaitMs }).catch(() => {});
       const help = await page.evaluate(() => {
         const frame = document.querySelector(".feeder-help iframe");
         return frame ? `${frame.contentDocument.documentElement.lang}, "${document.querySelector(".feeder-help button").textContent}"` : "";

@@ -12,7 +12,7 @@ import { join } from "node:path";
 import { LaunchChromium } from "./chromium.mjs";
 import {
   Check, Control, Failures, IDC_PAUSE, IDC_STEP, IDCANCEL, Open as OpenPage, PageAlone, Paints,
-  RunAxe, Sleep,
+  RunAxe, Sleep, kWaitMs,
 } from "./page_support.mjs";
 
 const [pagePath, shots] = process.argv.slice(2);
@@ -103,12 +103,13 @@ async function NarrowChecks(page) {
   await Sleep(300);
   const still = await Paints(page) === stopped;
   await page.tap(Control(IDC_STEP));
-  await Sleep(100);
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: kWaitMs }, stopped).catch(() => {});
   const stepped = await Paints(page);
   const box = await (await page.$(Control(IDC_STEP))).boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  await Sleep(400);
+  await page.waitForFunction((n) => Module.feederWindow.paints >= n, { timeout: kWaitMs }, stopped + 3).catch(() => {});
+  await Sleep(100);  // and no more
   const after = await page.evaluate(() => ({ scale: window.visualViewport.scale, delays: window.tapDelays }));
   Check(still && stepped === stopped + 1 && await Paints(page) === stopped + 3 && after.scale === 1 &&
         after.delays.every((d) => d < 50),

@@ -9,7 +9,11 @@ export const IDOK = 1, IDCANCEL = 2, IDC_APPLY = 1000, IDC_SHOW_U = 1001, IDC_SH
   IDC_SHOW_UF = 1003, IDC_SHOW_US = 1004, IDC_SHOW_UB = 1005, IDC_DIRECTION = 1019,
   IDC_EDIT_UF = 1020, IDC_EDIT_UR = 1021, IDC_EDIT_PHASE = 1022, IDC_PAUSE = 1023, IDC_STEP = 1024;
 export const Control = (id) => `[data-id="${id}"]`;
+// Only for checks that nothing happens in a while; what a check expects it waits for.
 export const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// How long a check waits for what it expects: far longer than a loaded machine takes, so that
+// only a fault runs it out.
+export const kWaitMs = 10000;
 
 let failures = 0;
 export function Check(ok, what) {

@@ -13,7 +13,7 @@ import { LaunchChromium } from "./chromium.mjs";
 import {
   Check, Control, Failures, IDC_APPLY, IDC_DIRECTION, IDC_EDIT_PHASE, IDC_EDIT_UF, IDC_EDIT_UR,
   IDC_PAUSE, IDC_SHOW_U, IDC_SHOW_UB, IDC_SHOW_UF, IDC_SHOW_UR, IDC_SHOW_US, IDC_STEP, IDCANCEL,
-  Open as OpenPage, PageAlone, Paints, Sleep, WatchForAborts,
+  Open as OpenPage, PageAlone, Paints, Sleep, WatchForAborts, kWaitMs,
 } from "./page_support.mjs";
 import { DecodePng } from "./png.mjs";
 
@@ -216,7 +216,7 @@ async function DialogChecks(page) {
                        "direction and Ub boxes clicked, then 20 Steps");
   await page.click(Control(IDC_PAUSE));
   const resumed = await page.waitForFunction((n) => Module.feederWindow.paints > n + 5,
-                                             { timeout: 3000 }, paused + 22).then(() => true, () => false);
+                                             { timeout: kWaitMs }, paused + 22).then(() => true, () => false);
   Check(resumed, "clearing Pause lets the animation run again");
 
   // Closing: Exit, Escape and Enter (outside a push button) end the program; the page says so
@@ -339,7 +339,7 @@ async function RobustnessChecks(page, aborts) {
   await page.click(Control(IDC_APPLY));
   for (let i = 0; i < 3; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
   await page.click(Control(IDC_PAUSE));
-  const running = await page.waitForFunction(() => Module.feederWindow.paints > 20, { timeout: 5000 }).then(() => true, () => false);
+  const running = await page.waitForFunction(() => Module.feederWindow.paints > 20, { timeout: kWaitMs }).then(() => true, () => false);
   Check(pasted === 32767 && running, `a 3 MB paste is cut at ${pasted} characters, and an 8 MB field applied leaves the page running`);
 
   // An address of a direction list of 160,000 items (1 MB) is named and left out; so are
@@ -367,7 +367,7 @@ async function HelpChecks(page) {
     const frame = document.querySelector(".feeder-help iframe");
     return frame && frame.contentDocument && frame.contentDocument.images.length > 0 &&
            Array.from(frame.contentDocument.images).every((i) => i.complete && i.naturalWidth > 0);
-  }, { timeout: 5000 }).catch(() => {});
+  }, { timeout: kWaitMs }).catch(() => {});
   const help = await page.evaluate(() => {
     const panel = document.querySelector(".feeder-help");
     const frame = panel && panel.querySelector("iframe");
@@ -413,7 +413,7 @@ async function HelpChecks(page) {
   // Its link to the other language stays in the panel.
   await page.evaluate(() => document.querySelector(".feeder-help iframe").contentDocument.querySelector("a[hreflang]").click());
   await page.waitForFunction((before) => document.querySelector(".feeder-help iframe").contentDocument.documentElement.lang !== before,
-                             { timeout: 3000 }, help.language).catch(() => {});
+                             { timeout: kWaitMs }, help.language).catch(() => {});
   const other = await page.evaluate(() => document.querySelector(".feeder-help iframe").contentDocument.documentElement.lang);
   Check(other !== help.language && ["ru", "en"].includes(other), `the help's language link shows the ${other} page in the panel`);
 
@@ -424,7 +424,7 @@ async function HelpChecks(page) {
                                             focus: Number(document.activeElement.dataset.id),
                                             ended: document.documentElement.dataset.ended === "1" }));
   await page.click(Control(IDC_STEP));
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: 3000 }, before).catch(() => {});
+  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: kWaitMs }, before).catch(() => {});
   Check(!after.open && after.focus === IDC_EDIT_UR && !after.ended && await Paints(page) > before,
         `Escape closes the help, the focus returns to the field and the program runs on (${JSON.stringify(after)})`);
 
