@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A paste of 3 MB into a number field of the real program under a virtual X display: the field
-# takes its first 32767 characters, the program goes back to idle within a second while the
-# field keeps the focus, and Apply reads the field as before. The paste comes through the X
-# clipboard (xclip), as a person's would. Exits 77 (skipped) only when there is no Xvfb.
+# takes its first 32767 characters, the program goes back to idle within a second (of the CPU
+# time a busy process gets beside it) while the field keeps the focus, and Apply reads the field
+# as before. The paste comes through the X clipboard (xclip), as a person's would. Exits 77
+# (skipped) only when there is no Xvfb.
 set -euo pipefail
 
 feeder=${1:?usage: paste_e2e.sh path/to/feeder}
@@ -12,7 +13,7 @@ caption="Модель процесса в фидере."
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 require_tools xdotool xclip import convert
 
-make_scratch xclip_pid feeder_pid xvfb_pid
+make_scratch xclip_pid feeder_pid xvfb_pid reference_pid
 
 fail() {
   echo "FAIL: $*"
@@ -27,22 +28,33 @@ feeder_pid=$!
 wait_for_window "$caption" "$feeder_pid" "$work/feeder.log" || fail "feeder did not show its window"
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y of the client
 
-# Clock ticks of CPU time the program has used (user and system), from /proc.
-cpu_ticks() {
+# Clock ticks of CPU time the process PID has used (user and system), from /proc.
+cpu_ticks() {  # PID
   local stat
-  stat=$(cat "/proc/$feeder_pid/stat")
+  stat=$(cat "/proc/$1/stat")
   stat=${stat##*) }  # the fields after the command name, which may hold spaces
   read -r -a f <<<"$stat"
   echo $((f[11] + f[12]))  # utime and stime, fields 14 and 15
 }
 hz=$(getconf CLK_TCK)
-# Percent of one core the program used over the next SECONDS.
+
+# Percent of one core the program used over the next SECONDS of the clock: what it does while
+# idle (the caret's blinking) comes at times of the clock.
 cpu_percent() {
-  local before after
-  before=$(cpu_ticks)
+  local before
+  before=$(cpu_ticks "$feeder_pid")
   sleep "$1"
-  after=$(cpu_ticks)
-  echo $(((after - before) * 100 / hz / $1))
+  echo $((($(cpu_ticks "$feeder_pid") - before) * 100 / hz / $1))
+}
+# The paste's work is given its second beside a reference: a busy loop, whose CPU time is what
+# a process that works gets at the moment. A machine that other work keeps busy slows that work
+# as much as the reference, so the second is one of the reference's CPU time; on an idle
+# machine it is one of the clock. Waits until the reference has had SECONDS more of CPU time.
+reference_wait() {
+  local until=$(($(cpu_ticks "$reference_pid") + $1 * hz))
+  while [ "$(cpu_ticks "$reference_pid")" -lt "$until" ]; do
+    sleep 0.05
+  done
 }
 
 # Pause ("Пауза"), so that the running animation does not count; then the Ur field (clicked at
@@ -60,8 +72,12 @@ xclip -selection clipboard -quiet -i "$work/paste.txt" >"$work/xclip.log" 2>&1 &
 xclip_pid=$!
 clipboard_offered() { xclip -selection clipboard -o -t TARGETS >/dev/null 2>&1; }
 wait_until 10 clipboard_offered || fail "xclip did not take the clipboard: $(cat "$work/xclip.log")"
+( while :; do :; done ) &
+reference_pid=$!
 xdotool key --window "$window" ctrl+a ctrl+v
-sleep 1
+reference_wait 1
+kill "$reference_pid"
+reference_pid=""
 after=$(cpu_percent 2)
 echo "CPU while the field has the focus: ${idle} % before the paste, ${after} % from 1 s after it"
 # Idle is below a few percent of a core, caret and all; Qt's line edit redrawing 3 million
