@@ -331,6 +331,15 @@ changed_pixels() { # image image: pixels of the drawing area that differ
   echo "${out%% *}"
 }
 away() { xdotool mousemove --window "$window" 300 300; } # over the drawing, touching nothing
+box_shows() { # control-index: waits up to 30 s until the box shows its tracked state
+  local until_seconds=$((SECONDS + 30))
+  while :; do
+    shot "$work/box.png"
+    [ "$(box_ticked "$work/box.png" "$1")" != "${checked[$1]}" ] || return 0
+    [ "$SECONDS" -lt "$until_seconds" ] || return 1
+    sleep 0.5
+  done
+}
 
 # ---- the run
 
@@ -385,6 +394,14 @@ click $((first_field + 2))
 xdotool key ctrl+a
 type_text "0.14"
 field_len[first_field + 2]=4
+# The memory baseline is taken once the program has worked through all that input, which a
+# loaded machine may still be behind on: box U toggled twice, each shown on the screen, comes
+# after it. Then Apply, as before.
+for _ in 1 2; do
+  click 2
+  away
+  box_shows 2 || fail "the program did not work through the warm-up's input"
+done
 click 1
 sleep 1
 alive || fail "the program ended during the warm-up"
@@ -472,15 +489,6 @@ fi
 # The window answers: its caption reads back, a click toggles a box and Space toggles it back
 # and forth.
 [ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "the window's caption reads wrong"
-box_shows() { # control-index: waits up to 30 s until the box shows its tracked state
-  local until_seconds=$((SECONDS + 30))
-  while :; do
-    shot "$work/box.png"
-    [ "$(box_ticked "$work/box.png" "$1")" != "${checked[$1]}" ] || return 0
-    [ "$SECONDS" -lt "$until_seconds" ] || return 1
-    sleep 0.5
-  done
-}
 click 2 # toggles U and gives it the focus
 away
 box_shows 2 || fail "a click on box U did not toggle it"
