@@ -5,7 +5,7 @@ own frames: it runs feeder-export, reads its CSV and asserts each statement.
     python3 tests/docs/help_statements.py FEEDER_EXPORT
 
 The expected values come from the textbook formulas the help gives (Uf + Ur, |Uf - Ur|,
-pi / 0.012, (Uf + Ur) sin 2 pi d), not from the program.
+|Gamma| = Ur / Uf, SWR, pi / 0.012, (Uf + Ur) sin 2 pi d), not from the program.
 """
 
 import csv
@@ -76,7 +76,8 @@ def start_and_journey():
 
 
 def range_and_swing():
-    """|U| runs between Uf + Ur and |Uf - Ur|, one swing every pi / 0.012 ticks."""
+    """|U| runs between Uf + Ur and |Uf - Ur|, one swing every pi / 0.012 ticks; their ratio is
+    the SWR, (1 + |Gamma|) / (1 - |Gamma|) with |Gamma| = Ur / Uf."""
     for uf, ur in [(120.0, 80.0), (90.0, 90.0), (50.0, 130.0), (120.0, 0.0)]:
         run = frames(1100, uf, ur)
         lengths = [r['magnitude'] for r in run]
@@ -85,6 +86,14 @@ def range_and_swing():
         check(near(max(lengths), uf + ur, 1e-3) and
               abs(uf - ur) - 1e-3 <= min(lengths) <= abs(uf - ur) + (uf + ur) * STEP,
               f'Uf={uf:g} Ur={ur:g}: |U| runs from {abs(uf - ur):g} to {uf + ur:g}')
+        gamma = math.hypot(run[0]['reflected.re'], run[0]['reflected.im']) / \
+            math.hypot(run[0]['incident.re'], run[0]['incident.im'])
+        # With Uf = Ur the SWR is infinite: the smallest |U| of a frame lies within a tick of 0.
+        swr_ok = (min(lengths) <= (uf + ur) * STEP if uf == ur else
+                  near(max(lengths) / min(lengths), (1 + ur / uf) / abs(1 - ur / uf), 0.02))
+        check(near(gamma, ur / uf, 1e-6) and swr_ok,
+              f'Uf={uf:g} Ur={ur:g}: |Gamma| = Ur / Uf = {ur / uf:.3f}, largest over smallest '
+              '|U| is SWR = (1 + |Gamma|) / (1 - |Gamma|)')
     run = frames(2700)
     lengths = [r['magnitude'] for r in run]
     antinodes = [i for i in range(1, len(lengths) - 1)
@@ -158,6 +167,27 @@ def direction_box():
           'the picture of the box: the threshold is about 141, U keeps a length of about 142')
 
 
+def ticked_before_first_frame():
+    """The previous |U| starts at 0: a box ticked from frame 1 stops the journey at once, at the
+    starting antinode, whenever the threshold lies between 0 and Uf + Ur, also where a box
+    ticked later never stops it."""
+    for uf, ur, d in [(120.0, 80.0, 0.14), (120.0, 80.0, 0.02), (90.0, 90.0, 0.1)]:
+        run = frames(600, uf, ur, d, '1-')
+        check(all(r['rotationSign'] == 1 for r in run) and
+              all(near(r['magnitude'], uf + ur, 1e-4 * (uf + ur)) for r in run),
+              f'Uf={uf:g} Ur={ur:g} d={d:g}, box ticked from frame 1: the journey stops in '
+              f'frame 1, U keeps the length Uf + Ur')
+
+
+def reflection_above_one():
+    """Ur > Uf: Ub, of length Ur - Uf, points against Uf in every frame."""
+    for uf, ur, d in [(50.0, 130.0, 0.25), (80.0, 120.0, 0.14)]:
+        run = frames(600, uf, ur, d)
+        check(all(r['traveling.re'] * r['incident.re'] + r['traveling.im'] * r['incident.im'] <
+                  -0.999 * (ur - uf) * uf for r in run),
+              f'Uf={uf:g} Ur={ur:g}: Ub points against Uf')
+
+
 def no_stop():
     """A threshold at or below zero stops nothing: d = 0, 0.5 and any d between 0.5 and 1 with
     the defaults, and d = 0 with Uf = Ur. At d = 0.25 the threshold is Uf + Ur itself, which
@@ -169,6 +199,20 @@ def no_stop():
         check(all(r['rotationSign'] == -1 for r in run),
               f'Uf={uf:g} Ur={ur:g} d={d:g}: the box stops nothing '
               f'(threshold {run[0]["reversalThreshold"]:g})')
+    # A threshold at or below |Uf - Ur|, the smallest |U|: |U| never rises through it. With the
+    # defaults (Uf + Ur) sin 2 pi d <= 40 holds for d < 0.032 and 0.468 < d < 0.5; just outside
+    # the bound the box stops the journey.
+    for uf, ur in [(120.0, 80.0), (100.0, 50.0)]:
+        bound = math.asin(abs(uf - ur) / (uf + ur)) / (2 * math.pi)
+        for d, stops in [(bound - 0.001, False), (0.5 - bound + 0.001, False),
+                         (bound + 0.001, True), (0.5 - bound - 0.001, True)]:
+            run = frames(1500, uf, ur, d, '2-')
+            check(any(r['rotationSign'] == 1 for r in run) == stops,
+                  f'Uf={uf:g} Ur={ur:g} d={d:.4f}: threshold {run[0]["reversalThreshold"]:.2f} '
+                  f'{"above" if stops else "at or below"} |Uf - Ur|, the box '
+                  f'{"stops" if stops else "never stops"} the journey')
+    check(0.032 < math.asin(0.2) / (2 * math.pi) < 0.0321,
+          'with the defaults the bound is d = asin(0.2) / 2 pi, between 0.032 and 0.0321')
     for uf, ur in [(120.0, 80.0), (90.0, 90.0)]:
         run = frames(3000, uf, ur, 0.25, '2-')
         stops = [r for r in run if r['rotationSign'] == 1]
@@ -188,6 +232,8 @@ def main():
     range_and_swing()
     curve_of_u()
     direction_box()
+    ticked_before_first_frame()
+    reflection_above_one()
     no_stop()
     print('help statements: all hold' if failures == 0 else f'help statements: {failures} failed')
     return 0 if failures == 0 else 1
