@@ -96,7 +96,9 @@ def main():
         found = wrong(text)
         check(not found, f'{name} does not call d a distance from the antinode'
               + (f': {found}' if found else ''))
-        missing = [word for word in DOCUMENTS.get(name, []) if word not in text]
+        # A manual page writes the letter as the glyph name \(*G.
+        missing = [word for word in DOCUMENTS.get(name, [])
+                   if word not in text.replace('\\(*G', 'Γ')]
         if DOCUMENTS.get(name):
             check(not missing, f'{name} names ' + ', '.join(DOCUMENTS[name])
                   + (f' (missing {missing})' if missing else ''))
