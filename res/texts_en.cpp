@@ -26,10 +26,12 @@ constexpr StringResource kStrings[] = {
     {IDS_EDIT_UR_NAME, "Amplitude Ur - reflected"},
     {IDS_DRAWING_NAME, "Phasor diagram and time sweep"},
     {IDS_DRAWING_DESCRIPTION,
-     "Animation of the voltage at a point of the feeder. On the left the phasor diagram: the "
-     "rotating phasors of the incident wave Uf and the reflected wave Ur, their sum U and the two "
-     "parts of the sum, the standing Us and the traveling Ub; dotted lines show how the phasors "
-     "add, dots mark the paths of the phasor tips. On the right the time sweep: the vertical "
+     "Animation of the voltage on the feeder. On the left the phasor diagram: the rotating "
+     "phasors of the incident wave Uf and the reflected wave Ur, their sum U and the two parts of "
+     "the sum, the standing Us and the traveling Ub; dotted lines show how the phasors add, dots "
+     "mark the paths of the phasor tips. While Uf and Ur turn opposite ways, the picture walks "
+     "along the line at one instant, starting at a voltage antinode; once the direction box has "
+     "stopped the walk, time passes at one point. On the right the time sweep: the vertical "
      "components of the phasors of the waves whose boxes are ticked."},
     {IDS_PAGE_ENDED, "The program has ended. Reload the page to run it again."},
     {IDS_PAGE_NOTICE,
