@@ -102,13 +102,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "animated phasor model of the waves on a transmission line")
 # CPack indents every line of the long description for the control file; keep lines short.
 set(CPACK_PACKAGE_DESCRIPTION
-    "feeder animates the voltage at one point of a transmission line (a
-feeder) that carries an incident and a reflected wave: a phasor diagram
-of the incident wave Uf, the reflected wave Ur and their sum U, split into
-a standing part Us and a traveling part Ub, beside a time sweep of each of
-them. The amplitudes and the distance from the voltage antinode can be
-set, and the animation paused or stepped. It is made for students and
-teachers of radio engineering.
+    "feeder animates the voltage on a transmission line (a feeder) that
+carries an incident and a reflected wave: a phasor diagram of the
+incident wave Uf, the reflected wave Ur and their sum U, split into a
+standing part Us and a traveling part Ub, beside a time sweep of each of
+them. While the phasors turn opposite ways the picture walks along the
+line at one instant from a voltage antinode; the direction box stops the
+walk, and then time passes at one point. The amplitudes and that instant
+can be set, and the animation paused or stepped. |Gamma| = Ur/Uf and the
+SWR = (Uf + Ur)/|Uf - Ur|. It is made for students and teachers of radio
+engineering.
 
 feeder-export runs the same animation without a window and writes a PNG
 picture, an animated GIF and the phasor values as CSV.")

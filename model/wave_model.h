@@ -17,7 +17,7 @@ inline constexpr double MODEL_PI = 3.1415926536;
 struct WaveModel {
   float incidentAmplitude = 120.0f;  // Uf, display units (pixels of the diagram)
   float reflectedAmplitude = 80.0f;  // Ur, display units
-  float antinodeDistance = 0.14f;    // d, wavelengths from the voltage antinode
+  float antinodeDistance = 0.14f;    // d, wavelengths: both phasors start at 2*pi*d
   float incidentPhase = 0.0f;        // radians, grows without bound
   float reflectedPhase = 0.0f;       // radians
   float rotationSign = -1.0f;        // -1: reflected phasor turns against the incident one

@@ -54,6 +54,7 @@ DOCUMENTS = {
     'data/io.github.feedermodel.Feeder.metainfo.xml': ['Γ', 'SWR', 'КСВ'],
     'data/help/en/index.html': ['Γ', 'SWR'],
     'data/help/ru/index.html': ['Γ', 'КСВ'],
+    'cmake/Packaging.cmake': [],
     'res/texts_en.cpp': [],
     'res/texts_ru.cpp': [],
 }
