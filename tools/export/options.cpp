@@ -23,9 +23,9 @@ namespace {
 constexpr const char* kVersion = "feeder-export " FEEDER_VERSION;
 constexpr const char* kAbout =
     "The feeder animation as a picture, a GIF or phasor data.\n"
-    "The frames walk along the line at one instant, from a voltage antinode, until the\n"
-    "direction box stops the walk; then time passes at one point. |Gamma| = Ur/Uf,\n"
-    "SWR = (Uf + Ur)/|Uf - Ur|.\nDefaults are in parentheses.";
+    "The frames walk along the line at one instant, from a voltage antinode, until\n"
+    "the direction box stops the walk; then time passes at one point.\n"
+    "|Gamma| = Ur/Uf, SWR = (Uf + Ur)/|Uf - Ur|. Defaults are in parentheses.";
 
 // The rules of the values. Each reads `text` into `out` and returns an empty string, or returns
 // what is wrong without the option's name (CLI11 puts it in front) and leaves `out`.
@@ -148,7 +148,7 @@ void DeclareOptions(CLI::App& app, Options& o, bool actWhereRead = true) {
         [&o](std::string_view t) { return Said(ReadParameter(t, o.incidentAmplitude)); });
   value(model, "--ur", "NUMBER", "amplitude of the reflected wave Ur (80)",
         [&o](std::string_view t) { return Said(ReadParameter(t, o.reflectedAmplitude)); });
-  value(model, "--d", "NUMBER", "the instant shown: both phasors start at 2 pi d (0.14)",
+  value(model, "--d", "NUMBER", "the instant: both phasors start at 2 pi d (0.14)",
         [&o](std::string_view t) { return Said(ReadParameter(t, o.antinodeDistance)); });
 
   CLI::App* animation = group("The animation");
