@@ -13,6 +13,9 @@ import re
 import subprocess
 import sys
 
+import help_statements
+from help_statements import check
+
 # The field's caption and the dialog's static text are the program's own and stay; a document
 # may quote them.
 CAPTIONS = [
@@ -59,16 +62,6 @@ DOCUMENTS = {
     'res/texts_ru.cpp': [],
 }
 
-failures = 0
-
-
-def check(condition, what):
-    global failures
-    print('ok  ' if condition else 'FAIL', what)
-    if not condition:
-        failures += 1
-
-
 def plain(text):
     """One space for every run of white space, C++ string pieces joined, captions left out."""
     text = re.sub(r'"\s+"', '', text)
@@ -103,6 +96,7 @@ def main():
         if DOCUMENTS.get(name):
             check(not missing, f'{name} names ' + ', '.join(DOCUMENTS[name])
                   + (f' (missing {missing})' if missing else ''))
+    failures = help_statements.failures
     print('documents: all hold' if failures == 0 else f'documents: {failures} failed')
     return 0 if failures == 0 else 1
 
