@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "model/animation_clock.h"
+#include "platform/window/dialog_window.h"
 #include "platform/window/string_table.h"
-#include "platform/window/web/web_host.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
@@ -67,6 +67,18 @@ struct PageOptions {
 };
 PageOptions g_options;
 std::uint64_t g_framesRun = 0;
+std::uint64_t g_paints = 0;
+
+}  // namespace
+
+// In page_host.js.
+extern "C" {
+void JsPageHold(int held);
+void JsPagePainted(double paints);
+int JsShowHelp(const char* language, const char* closeText);
+}
+
+namespace {
 
 // clang-format off
 EM_JS(void, JsReport, (const char* name, const char* value), {
@@ -293,25 +305,20 @@ void ShowNotice(const std::vector<Fault>& faults) {
 CWnd& Dialog() {
   return *AfxGetApp()->m_pMainWnd;
 }
-
-void Initialised() {
-  CWnd& dialog = Dialog();
-  bool typed = false;
-  for (int i = 0; i < 3; ++i) {
-    if (g_options.fields[i]) {
-      dialog.SetDlgItemText(kFieldIds[i], g_options.fields[i]->c_str());
-      typed = true;
-    }
-  }
-  if (typed) {
-    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDC_APPLY), BN_CLICKED));
-  }
+DialogWindow& Window() {
+  return *Dialog().GetDialogWindow();
 }
 
-void BeforePaint(std::uint64_t paint) {
+// Before each paint of the dialog: the direction box as the schedule has it for this frame.
+void BeforePaint() {
+  ++g_paints;
+  JsPagePainted(static_cast<double>(g_paints));
+  if (g_paints == 1) {
+    JsPageHold(1);  // once the first tab stop has the focus, which comes back at the release
+  }
   if (g_options.hasSchedule) {
     Dialog().CheckDlgButton(IDC_DIRECTION,
-                            g_options.direction.Contains(paint) ? BST_CHECKED : BST_UNCHECKED);
+                            g_options.direction.Contains(g_paints) ? BST_CHECKED : BST_UNCHECKED);
   }
 }
 
@@ -324,7 +331,8 @@ void StartFramesDone() {
   if (g_options.pause) {
     Dialog().CheckDlgButton(IDC_PAUSE, BST_CHECKED);
   }
-  HoldWebWindow(false);
+  Window().Hold(false);
+  JsPageHold(0);
   Progress(g_options.frames);
   JsReport("frames", std::to_string(g_options.frames).c_str());
 }
@@ -333,17 +341,18 @@ void StartFramesDone() {
 // that neither its clock nor the user adds a frame.
 void RunStartFrames(void* /*unused*/) {
   CWnd& dialog = Dialog();
+  DialogWindow& window = Window();
   const double until = emscripten_get_now() + kSliceMs;
   while (g_framesRun < g_options.frames) {
     dialog.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
-    PaintPendingWebWindow();
+    window.PaintPending();
     ++g_framesRun;
     if (g_framesRun % 16 == 0 && emscripten_get_now() >= until) {
       break;
     }
   }
   if (g_framesRun < g_options.frames) {
-    ShowWebWindowChanges();
+    window.PresentHeld();
     Progress(g_framesRun);
     emscripten_async_call(&RunStartFrames, nullptr, 0);
     return;
@@ -351,23 +360,53 @@ void RunStartFrames(void* /*unused*/) {
   StartFramesDone();
 }
 
-void Shown() {
-  g_framesRun = 1;  // the first paint
-  if (g_options.frames > 1) {
-    HoldWebWindow(true);
-    Progress(1);
-    emscripten_async_call(&RunStartFrames, nullptr, 0);
-  } else {
-    StartFramesDone();
-  }
+// The help the page carries, in a panel of the page (page_host.js); its close button in the
+// program's language, as the dialog.
+bool ShowHelpPanel(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
+  const char* close = LoadStringResource(IDS_CLOSE_HELP);
+  return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
 }
 
 }  // namespace
 
+// What the page's script calls.
+extern "C" {
+
+// The dialog is about to be shown and painted for the first time (after WM_INITDIALOG): the
+// address's values are typed in and applied, and the dialog is held until its start-up frames
+// have run, the first paint being the first of them. The page makes the held dialog inert at
+// that paint, after the focus has gone to it.
+EMSCRIPTEN_KEEPALIVE void FeederPageShowing() {
+  CWnd& dialog = Dialog();
+  Window().SetBeforePaint(&BeforePaint);
+  bool typed = false;
+  for (int i = 0; i < 3; ++i) {
+    if (g_options.fields[i]) {
+      dialog.SetDlgItemText(kFieldIds[i], g_options.fields[i]->c_str());
+      typed = true;
+    }
+  }
+  if (typed) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDC_APPLY), BN_CLICKED));
+  }
+  g_framesRun = 1;
+  Window().Hold(true);
+  if (g_options.frames > 1) {
+    Progress(1);
+  }
+  emscripten_async_call(&RunStartFrames, nullptr, 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void FeederPageHelpClosed() {
+  HelpViewerClosed();
+}
+
+}  // extern "C"
+
 int main() {
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
-  SetWebHostHooks(WebHostHooks{&Initialised, &Shown, &BeforePaint});
+  SetHelpLauncher(&ShowHelpPanel, true);
   JsSetPageText("ended", LoadStringResource(IDS_PAGE_ENDED));
   CWinApp* app = AfxGetApp();
   if (app != nullptr) {

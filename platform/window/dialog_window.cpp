@@ -127,6 +127,9 @@ bool DialogWindow::StopTimer(UINT_PTR id) {
 }
 
 void DialogWindow::OnNativeTimer(int handle) {
+  if (held_) {
+    return;  // expires into nothing, as a busy program's timer would
+  }
   for (const Timer& timer : timers_) {
     if (timer.handle == handle && !ended_) {
       owner_.SendMessage(WM_TIMER, timer.id);
@@ -148,6 +151,9 @@ void DialogWindow::Invalidate(const RECT& rect, bool erase) {
 void DialogWindow::Paint(std::span<const RECT> region, bool screenHolds) {
   if (ended_) {
     return;
+  }
+  if (beforePaint_) {
+    beforePaint_();
   }
   painting_.Clear();
   for (const RECT& r : region) {
@@ -184,12 +190,43 @@ void DialogWindow::Paint(std::span<const RECT> region, bool screenHolds) {
   device_.Settle();
   paintContextOpened_ = false;
 
+  if (held_) {
+    // The tiles stay unsent until PresentHeld; what the screen may have lost is sent whole then.
+    if (!(screenHolds && asked)) {
+      for (const RECT& r : painting_.rects()) {
+        bitmap_.MarkUnsent(r);
+      }
+    }
+    return;
+  }
   present_.clear();
   for (const RECT& r : painting_.rects()) {
     bitmap_.TakeUnsent(r, !(screenHolds && asked),
                        [this](const RECT& part) { present_.push_back(part); });
   }
   backend_->Present(present_);
+}
+
+void DialogWindow::Hold(bool held) {
+  if (held_ == held) {
+    return;
+  }
+  held_ = held;
+  if (!held) {
+    PresentHeld();
+  }
+}
+
+void DialogWindow::PresentHeld() {
+  if (ended_) {
+    return;
+  }
+  present_.clear();
+  bitmap_.TakeUnsent(RECT{0, 0, bitmap_.width(), bitmap_.height()}, false,
+                     [this](const RECT& part) { present_.push_back(part); });
+  if (!present_.empty()) {
+    backend_->Present(present_);
+  }
 }
 
 void DialogWindow::PaintPending() {
@@ -228,7 +265,7 @@ void DialogWindow::Command(int id) {
 }
 
 void DialogWindow::OnClick(int index) {
-  if (!ended_ && Valid(index)) {
+  if (!ended_ && !held_ && Valid(index)) {
     Command(controls_[static_cast<std::size_t>(index)].id);
   }
 }
@@ -258,6 +295,9 @@ int DialogWindow::NextTabStop(int index, bool backwards) const {
 bool DialogWindow::OnKey(const KeyPress& key) {
   if (ended_) {
     return false;
+  }
+  if (held_) {
+    return true;  // swallowed: a held window takes no input
   }
   // Chords with Ctrl, Alt or the Meta key belong to the platform (and, for F1, so do those with
   // Shift).

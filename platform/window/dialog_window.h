@@ -4,6 +4,7 @@
 // does is asked of a WindowBackend. Nothing outside platform/window includes this.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -72,6 +73,18 @@ class DialogWindow {
   // A paint of the whole update region, for a back end that paints after each event.
   void PaintPending();
 
+  // Called at the start of every paint, before the region is erased: a host that follows the
+  // paints (the browser page counts them and sets controls for the frame about to be drawn).
+  void SetBeforePaint(std::function<void()> beforePaint) { beforePaint_ = std::move(beforePaint); }
+
+  // For a host that runs frames of its own, a few at a time between the platform's events:
+  // while held, the window takes no input (a key counts as handled) and its timers deliver
+  // nothing; its paints draw into the back buffer, and what they change reaches the screen at
+  // PresentHeld or at the release.
+  void Hold(bool held);
+  bool held() const { return held_; }
+  void PresentHeld();
+
   // Set when a paint context was opened during the paint being handled.
   void MarkPaintContextOpened() { paintContextOpened_ = true; }
   bool paintContextOpened() const { return paintContextOpened_; }
@@ -122,6 +135,8 @@ class DialogWindow {
   std::vector<RECT> regionRects_;
   std::vector<RECT> present_;
   ClipRegion clip_;
+  std::function<void()> beforePaint_;
   bool paintContextOpened_ = false;
   bool ended_ = false;
+  bool held_ = false;
 };

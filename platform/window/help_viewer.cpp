@@ -37,7 +37,7 @@ std::string HelpDocumentPath(const std::string& helpFile,
 }
 
 bool HelpViewerGate::StartedRecently(Clock::time_point now) const {
-  return started_ && now - lastStart_ < kHelpRepeatInterval;
+  return started_ && (reportsClose_ || now - lastStart_ < kHelpRepeatInterval);
 }
 
 void HelpViewerGate::NoteStarted(Clock::time_point now) {

@@ -72,10 +72,11 @@ HICON LoadIconResource(UINT resourceId) {
   return &icon;
 }
 
-HelpLauncher SetHelpLauncher(HelpLauncher launcher) {
+HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose) {
   HelpLauncher previous = std::move(CurrentHelpLauncher());
   CurrentHelpLauncher() = std::move(launcher);
   CurrentHelpViewerGate().Reset();
+  CurrentHelpViewerGate().SetViewerReportsClose(reportsClose);
   return previous;
 }
 

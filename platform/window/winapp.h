@@ -51,8 +51,10 @@ HICON LoadIconResource(UINT resourceId);
 // shell; in the browser it shows the document the page carries in a panel over the page.
 using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
-// Replaces the launcher (tests), which has started no viewer yet; returns the previous one.
-HelpLauncher SetHelpLauncher(HelpLauncher launcher);
+// Replaces the launcher (a host with a viewer of its own, tests), which has started no viewer
+// yet; returns the previous one. A launcher whose viewer calls HelpViewerClosed when it closes
+// says so (reportsClose): until then no request starts another.
+HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose = false);
 // Asks the viewer for a topic of the help file: the launcher gets the help document the file
 // stands for (HelpDocument). A document that is missing or a viewer that cannot start shows
 // the text IDS_FAILED_TO_LAUNCH_HELP ("Failed to launch help.") titled with the application

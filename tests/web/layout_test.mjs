@@ -103,12 +103,12 @@ async function NarrowChecks(page) {
   await Sleep(300);
   const still = await Paints(page) === stopped;
   await page.tap(Control(IDC_STEP));
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: kWaitMs }, stopped).catch(() => {});
+  await page.waitForFunction((n) => Module.paints > n, { timeout: kWaitMs }, stopped).catch(() => {});
   const stepped = await Paints(page);
   const box = await (await page.$(Control(IDC_STEP))).boundingBox();
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-  await page.waitForFunction((n) => Module.feederWindow.paints >= n, { timeout: kWaitMs }, stopped + 3).catch(() => {});
+  await page.waitForFunction((n) => Module.paints >= n, { timeout: kWaitMs }, stopped + 3).catch(() => {});
   await Sleep(100);  // and no more
   const after = await page.evaluate(() => ({ scale: window.visualViewport.scale, delays: window.tapDelays }));
   Check(still && stepped === stopped + 1 && await Paints(page) === stopped + 3 && after.scale === 1 &&

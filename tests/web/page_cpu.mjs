@@ -64,7 +64,7 @@ try {
     await page.goto(`${pathToFileURL(resolve(pagePath)).href}?${query}${process.env.EXTRA || ""}`);
     await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined);
     await new Promise((done) => setTimeout(done, 2000));  // past start-up and compilation
-    const paints = async () => Number(await page.evaluate(() => Module.feederWindow.paints));
+    const paints = async () => Number(await page.evaluate(() => Module.paints));
     const cpu0 = CpuSeconds(root), paints0 = await paints(), t0 = performance.now();
     await new Promise((done) => setTimeout(done, seconds * 1000));
     const cpu1 = CpuSeconds(root), paints1 = await paints(), t1 = performance.now();

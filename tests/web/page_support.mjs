@@ -37,7 +37,7 @@ export async function Open(page, url, query, timeout = 30000) {
 }
 
 export async function Paints(page) {
-  return Number(await page.evaluate(() => Module.feederWindow.paints));
+  return Number(await page.evaluate(() => Module.paints));
 }
 
 // Whatever the page says on the console that a program that stopped would say ("Aborted(OOM)"),

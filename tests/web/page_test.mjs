@@ -90,7 +90,7 @@ function Enlarged(image, whole) {
 async function ClickAndWaitForPaint(page, id) {
   const before = await Paints(page);
   await page.click(Control(id));
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, before);
+  await page.waitForFunction((n) => Module.paints > n, {}, before);
 }
 
 async function TypeInto(page, id, text) {
@@ -167,7 +167,7 @@ async function DialogChecks(page) {
   const beforeSpace = await Paints(page);
   await page.focus(Control(IDC_STEP));
   await page.keyboard.press("Space");
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, beforeSpace);
+  await page.waitForFunction((n) => Module.paints > n, {}, beforeSpace);
   Check(unticked, "Space on a check box ticks it off, and Space on Step steps");
   await Open(page, "frames=1&pause");
 
@@ -186,7 +186,7 @@ async function DialogChecks(page) {
   await Sleep(200);
   Check(await Paints(page) === 41, "paused, nothing else moves");
   await page.click(Control(IDC_PAUSE));
-  await page.waitForFunction(() => Module.feederWindow.paints >= 1030,
+  await page.waitForFunction(() => Module.paints >= 1030,
                              { timeout: 90000 });
   await page.click(Control(IDC_PAUSE));
   const afterRun = await Paints(page);
@@ -194,7 +194,7 @@ async function DialogChecks(page) {
 
   // Pause and Step on the running animation.
   await Open(page, "frames=5");
-  await page.waitForFunction(() => Module.feederWindow.paints >= 40);
+  await page.waitForFunction(() => Module.paints >= 40);
   await page.click(Control(IDC_PAUSE));
   const paused = await Paints(page);
   await Sleep(250);
@@ -206,7 +206,7 @@ async function DialogChecks(page) {
   const beforeEnter = await Paints(page);
   await page.focus(Control(IDC_STEP));
   await page.keyboard.press("Enter");
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, {}, beforeEnter);
+  await page.waitForFunction((n) => Module.paints > n, {}, beforeEnter);
   await PictureMatches(page, paused + 2, [], "Enter on Step");
   // The direction box and a wave box, clicked while paused, count from the next frame on.
   await page.click(Control(IDC_DIRECTION));
@@ -215,7 +215,7 @@ async function DialogChecks(page) {
   await PictureMatches(page, paused + 22, ["--direction", `${paused + 3}-`, "--hide", "Ub"],
                        "direction and Ub boxes clicked, then 20 Steps");
   await page.click(Control(IDC_PAUSE));
-  const resumed = await page.waitForFunction((n) => Module.feederWindow.paints > n + 5,
+  const resumed = await page.waitForFunction((n) => Module.paints > n + 5,
                                              { timeout: kWaitMs }, paused + 22).then(() => true, () => false);
   Check(resumed, "clearing Pause lets the animation run again");
 
@@ -339,7 +339,7 @@ async function RobustnessChecks(page, aborts) {
   await page.click(Control(IDC_APPLY));
   for (let i = 0; i < 3; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
   await page.click(Control(IDC_PAUSE));
-  const running = await page.waitForFunction(() => Module.feederWindow.paints > 20, { timeout: kWaitMs }).then(() => true, () => false);
+  const running = await page.waitForFunction(() => Module.paints > 20, { timeout: kWaitMs }).then(() => true, () => false);
   Check(pasted === 32767 && running, `a 3 MB paste is cut at ${pasted} characters, and an 8 MB field applied leaves the page running`);
 
   // An address of a direction list of 160,000 items (1 MB) is named and left out; so are
@@ -424,7 +424,7 @@ async function HelpChecks(page) {
                                             focus: Number(document.activeElement.dataset.id),
                                             ended: document.documentElement.dataset.ended === "1" }));
   await page.click(Control(IDC_STEP));
-  await page.waitForFunction((n) => Module.feederWindow.paints > n, { timeout: kWaitMs }, before).catch(() => {});
+  await page.waitForFunction((n) => Module.paints > n, { timeout: kWaitMs }, before).catch(() => {});
   Check(!after.open && after.focus === IDC_EDIT_UR && !after.ended && await Paints(page) > before,
         `Escape closes the help, the focus returns to the field and the program runs on (${JSON.stringify(after)})`);
 

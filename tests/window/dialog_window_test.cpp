@@ -611,6 +611,13 @@ TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {
   EXPECT_TRUE(gate.StartedRecently(t0 + 7s));
   gate.Reset();
   EXPECT_FALSE(gate.StartedRecently(t0 + 7s));
+
+  // A viewer that says when it has closed is one viewer until then, however long it stays open.
+  gate.SetViewerReportsClose(true);
+  gate.NoteStarted(t0);
+  EXPECT_TRUE(gate.StartedRecently(t0 + 1h));
+  gate.Reset();
+  EXPECT_FALSE(gate.StartedRecently(t0 + 1h));
 }
 
 // ---- timers
@@ -664,6 +671,54 @@ bool AllWithin(const std::vector<RECT>& rects, const RECT& box) {
   return std::all_of(rects.begin(), rects.end(), [&box](const RECT& r) {
     return r.left >= box.left && r.top >= box.top && r.right <= box.right &&
            r.bottom <= box.bottom && r.left < r.right && r.top < r.bottom;
+  });
+}
+
+TEST_F(DialogCoreTest, AHeldWindowTakesNoInputAndPresentsItsPaintsWhenAsked) {
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    f.window.PaintPending();
+    int beforePaint = 0;
+    f.window.SetBeforePaint([&] { ++beforePaint; });
+    dlg.SetTimer(7, 25);
+    const int handle = f.lastHandle;
+    f.window.Hold(true);
+    const std::vector<std::string> events = dlg.events;
+    EXPECT_TRUE(f.Key(DialogKey::Escape, kEditId));  // swallowed, and ends nothing
+    f.Click(kPressId);
+    f.Expire(handle);
+    EXPECT_EQ(f.endedWith, -1);
+    EXPECT_EQ(dlg.events, events);
+    EXPECT_TRUE(dlg.timers.empty());
+
+    // The host's own paints draw, and reach the screen only when it asks.
+    const int presents = f.presents;
+    const RECT first{10, 10, 20, 20};
+    const RECT second{100, 100, 120, 110};
+    dlg.paintColour = RGB(200, 0, 0);
+    dlg.InvalidateRect(&first, TRUE);
+    f.window.PaintPending();
+    dlg.InvalidateRect(&second, TRUE);
+    f.window.PaintPending();
+    EXPECT_EQ(dlg.paints, 3);
+    EXPECT_EQ(beforePaint, 2);
+    EXPECT_EQ(f.presents, presents);
+    f.window.PresentHeld();
+    EXPECT_EQ(f.presents, presents + 1);
+    EXPECT_TRUE(Covers(f.presented, first));
+    EXPECT_TRUE(Covers(f.presented, second));
+    EXPECT_TRUE(AllWithin(f.presented, RECT{0, 8, 128, 112}));
+
+    // The release shows what was painted since, and input counts again.
+    dlg.InvalidateRect(&first, TRUE);
+    f.window.PaintPending();
+    f.window.Hold(false);
+    EXPECT_EQ(f.presents, presents + 2);
+    EXPECT_TRUE(Covers(f.presented, first));
+    f.Expire(handle);
+    EXPECT_EQ(dlg.timers, std::vector<UINT_PTR>{7});
+    f.Key(DialogKey::Escape, kEditId);
+    EXPECT_EQ(f.endedWith, IDCANCEL);
   });
 }
 

@@ -1,19 +1,14 @@
 // The application's services in the browser (platform_services.h): no executable file, no
-// icons of its own (the page has its own), the browser's language list, and help as the
-// document the page carries (Module.helpDocument), shown in a panel over the page.
-#include <emscripten/emscripten.h>
-
+// icons of its own (the page has its own), the browser's language list, and no help viewer of
+// its own: a page that carries a help document sets a launcher that shows it (SetHelpLauncher).
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/window/platform_services.h"
-#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 
 // In window_host.js.
-extern "C" int JsHasHelp();
-extern "C" int JsShowHelp(const char* language, const char* closeText);
 extern "C" int JsUserLanguages(char* buffer, int size);
 extern "C" void JsMessageBox(const char* title, const char* text);
 
@@ -44,7 +39,8 @@ bool HasIconResource(UINT /*resourceId*/) {
 }
 
 std::string HelpDocument(const std::string& helpFile) {
-  return JsHasHelp() != 0 ? helpFile : std::string();
+  // Whether the page has the document is its launcher's to say.
+  return helpFile;
 }
 
 std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/) {
@@ -52,16 +48,9 @@ std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/)
 }
 
 bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
-  // In the program's language, as the dialog; the panel's button says so too.
-  const char* close = LoadStringResource(IDS_CLOSE_HELP);
-  return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
+  return false;
 }
 
 void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail) {
   JsMessageBox(title.c_str(), (detail.empty() ? text : text + "\n\n" + detail).c_str());
-}
-
-// The help panel has closed (window_host.js).
-extern "C" EMSCRIPTEN_KEEPALIVE void FeederWebHelpClosed() {
-  HelpViewerClosed();
 }

@@ -12,7 +12,6 @@
 
 #include "platform/window/dialog_window.h"
 #include "platform/window/string_table.h"
-#include "platform/window/web/web_host.h"
 #include "platform/window/window_backend.h"
 
 // In window_host.js.
@@ -36,13 +35,9 @@ int JsStartTimer(int ms);
 void JsStopTimer(int handle);
 void JsPutPixels(const void* pixels, int width, int height, int left, int top, int right,
                  int bottom);
-void JsPainted(int paints);
-void JsHoldWindow(int held);
 }
 
 namespace {
-
-WebHostHooks g_hooks;
 
 // Bitmap pixels (0xFFRRGGBB in a little-endian word) as canvas pixels (bytes R, G, B, A).
 constexpr std::uint32_t CanvasPixel(std::uint32_t p) {
@@ -74,14 +69,9 @@ class WebWindow final : public WindowBackend {
 
   // Runs the paint the window waits for, if any: after every event the page delivers.
   void PaintPending() {
-    if (window_.ended() || !window_.HasPendingPaint()) {
-      return;
+    if (!window_.ended()) {
+      window_.PaintPending();
     }
-    ++paints_;
-    if (g_hooks.beforePaint != nullptr) {
-      g_hooks.beforePaint(paints_);
-    }
-    window_.PaintPending();
   }
 
   void CreateControl(int index, const DialogItemTemplate& item, const char* caption, const RECT& r,
@@ -97,29 +87,9 @@ class WebWindow final : public WindowBackend {
   void RequestPaint(const RECT& /*rect*/) override {}
   void Present(std::span<const RECT> rects) override;
 
-  void Hold(bool held) {
-    if (held == held_) {
-      return;
-    }
-    held_ = held;
-    if (!held) {
-      ShowChanges();
-    }
-    JsHoldWindow(held ? 1 : 0);
-  }
-  bool held() const { return held_; }
-  // Brings the canvas up to date with the blocks paints changed while held.
-  void ShowChanges();
-
   void ShowModal(int focus) override {
-    if (g_hooks.initialised != nullptr) {
-      g_hooks.initialised();
-    }
     JsShowWindow(focus);
     PaintPending();
-    if (g_hooks.shown != nullptr) {
-      g_hooks.shown();
-    }
     // The browser's event loop is the modal loop: this throws to the page, leaving the stack as
     // it is, so that the dialog and everything that called DoModal live on while the page runs.
     // Nothing returns here.
@@ -158,8 +128,6 @@ class WebWindow final : public WindowBackend {
   std::vector<std::uint32_t> rgba_;  // the canvas's copy of the back buffer, RGBA bytes
   std::int32_t blockColumns_;
   std::vector<std::uint8_t> changedBlocks_;
-  std::uint64_t paints_ = 0;
-  bool held_ = false;
 
   void ConvertToCanvas(const RECT& r);
   // One canvas update per run of changed blocks in a row of blocks.
@@ -186,26 +154,8 @@ void WebWindow::Present(std::span<const RECT> rects) {
       }
     }
   }
-  JsPainted(static_cast<int>(paints_));
-  if (held_) {
-    return;  // converted and shown with the next ShowChanges
-  }
   for (const RECT& r : rects) {
     ConvertToCanvas(r);
-  }
-  PutChangedBlocks();
-}
-
-void WebWindow::ShowChanges() {
-  const std::int32_t blockRows = (height_ + kBlockHeight - 1) / kBlockHeight;
-  for (std::int32_t by = 0; by < blockRows; ++by) {
-    for (std::int32_t bx = 0; bx < blockColumns_; ++bx) {
-      if (changedBlocks_[static_cast<std::size_t>(by * blockColumns_ + bx)] != 0) {
-        ConvertToCanvas(RECT{bx * kBlockWidth, by * kBlockHeight,
-                             std::min((bx + 1) * kBlockWidth, width_),
-                             std::min((by + 1) * kBlockHeight, height_)});
-      }
-    }
   }
   PutChangedBlocks();
 }
@@ -231,32 +181,17 @@ void WebWindow::PutChangedBlocks() {
   }
 }
 
-}  // namespace
-
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
-  return std::make_unique<WebWindow>(window, caption);
-}
-
-void SetWebHostHooks(const WebHostHooks& hooks) {
-  g_hooks = hooks;
-}
-
+// Runs the paint the current window waits for, if any.
 void PaintPendingWebWindow() {
   if (WebWindow* window = WebWindow::current()) {
     window->PaintPending();
   }
 }
 
-void HoldWebWindow(bool held) {
-  if (WebWindow* window = WebWindow::current()) {
-    window->Hold(held);
-  }
-}
+}  // namespace
 
-void ShowWebWindowChanges() {
-  if (WebWindow* window = WebWindow::current()) {
-    window->ShowChanges();
-  }
+std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+  return std::make_unique<WebWindow>(window, caption);
 }
 
 // The page's script calls these for the current window's events; each is followed by the paint
@@ -264,23 +199,20 @@ void ShowWebWindowChanges() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void FeederWebCommand(int index) {
-  if (WebWindow* window = WebWindow::current(); window != nullptr && !window->held()) {
+  if (WebWindow* window = WebWindow::current()) {
     window->window().OnClick(index);
     PaintPendingWebWindow();
   }
 }
 
 // key: 1 Tab, 2 Enter, 3 Escape, 4 F1; modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 Meta. Returns 1
-// when the dialog has handled the key (or a held window swallowed it).
+// when the dialog has handled the key.
 EMSCRIPTEN_KEEPALIVE int FeederWebKey(int key, int modifiers, int repeat, int focus) {
   static constexpr DialogKey kKeys[] = {DialogKey::Tab, DialogKey::Enter, DialogKey::Escape,
                                         DialogKey::F1};
   WebWindow* window = WebWindow::current();
   if (window == nullptr || key < 1 || key > 4) {
     return 0;
-  }
-  if (window->held()) {
-    return 1;  // swallowed: a held window takes no input
   }
   const KeyPress press{kKeys[key - 1],
                        (modifiers & 1) != 0,
@@ -295,8 +227,7 @@ EMSCRIPTEN_KEEPALIVE int FeederWebKey(int key, int modifiers, int repeat, int fo
 }
 
 EMSCRIPTEN_KEEPALIVE void FeederWebTimer(int handle) {
-  // A held window's timers expire into nothing, as a busy desktop program's would.
-  if (WebWindow* window = WebWindow::current(); window != nullptr && !window->held()) {
+  if (WebWindow* window = WebWindow::current()) {
     window->window().OnNativeTimer(handle);
     PaintPendingWebWindow();
   }

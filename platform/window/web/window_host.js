@@ -26,7 +26,7 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(caption);
     document.documentElement.lang = UTF8ToString(language);
     Module.feederWindow = {
-      root: root, canvas: canvas, image: null, controls: [], area: null, paints: 0, text: "",
+      root: root, canvas: canvas, image: null, controls: [], area: null, text: "",
       context: canvas.getContext("2d", {alpha: false, desynchronized: true})
     };
     // The keys the dialog handles itself go to the program first, with the focused control.
@@ -195,116 +195,6 @@ mergeInto(LibraryManager.library, {
                                     width, height);
     }
     window_.context.putImageData(window_.image, 0, 0, left, top, right - left, bottom - top);
-  },
-
-  // A held window takes no input: it is inert, and the focus comes back when it is released.
-  JsHoldWindow: function (held) {
-    var window_ = Module.feederWindow;
-    if (held) {
-      window_.focusBeforeHold = window_.root.contains(document.activeElement) ? document.activeElement : null;
-      window_.root.inert = true;
-      window_.root.setAttribute("aria-busy", "true");
-    } else {
-      window_.root.inert = false;
-      window_.root.removeAttribute("aria-busy");
-      if (window_.focusBeforeHold) window_.focusBeforeHold.focus();
-      window_.focusBeforeHold = null;
-    }
-  },
-
-  // A script variable, not an attribute of the document: one changed 40 times a second costs
-  // the browser style work.
-  JsPainted: function (paints) {
-    Module.feederWindow.paints = paints;
-  },
-
-  JsHasHelp: function () {
-    return Module.helpDocument && Object.keys(Module.helpDocument.pages).length > 0 ? 1 : 0;
-  },
-
-  // Shows the help document the page carries (Module.helpDocument: its pages by language, its
-  // pictures by name) in a modal panel over the page, in language where the document has it.
-  // Escape or the close button (closeText, in the program's language) closes it, the focus goes
-  // back where it was and the program is told; the dialog runs on underneath.
-  JsShowHelp__deps: ["$helpPanel"],
-  JsShowHelp: function (language, closeText) {
-    var help = Module.helpDocument;
-    if (!help) return 0;
-    var panel = helpPanel();
-    if (panel.dialog.open) return 1;
-    var wanted = UTF8ToString(language);
-    panel.returnFocus = document.activeElement;
-    panel.closeButton.textContent = UTF8ToString(closeText);
-    panel.closeButton.lang = wanted;
-    panel.show(help.pages[wanted] ? wanted : Object.keys(help.pages)[0]);
-    panel.dialog.showModal();
-    return 1;
-  },
-
-  $helpPanel: function () {
-    if (Module.feederHelp) return Module.feederHelp;
-    var help = Module.helpDocument;
-    var dialog = document.createElement("dialog");
-    dialog.className = "feeder-help";
-    var bar = document.createElement("div");
-    bar.className = "feeder-help-bar";
-    var close = document.createElement("button");
-    close.type = "button";
-    bar.appendChild(close);
-    var frame = document.createElement("iframe");
-    dialog.appendChild(bar);
-    dialog.appendChild(frame);
-    document.body.appendChild(dialog);
-    var panel = Module.feederHelp = {dialog: dialog, frame: frame, closeButton: close, returnFocus: null};
-
-    panel.close = function () {
-      if (!dialog.open) return;
-      dialog.close();
-      var back = panel.returnFocus;
-      panel.returnFocus = null;
-      if (back && back.isConnected && !back.disabled) back.focus();
-      Module._FeederWebHelpClosed();
-    };
-    // A page of the document, its pictures put in from the page's own data. Its links stay in
-    // the panel: to a section, or to the other language.
-    panel.show = function (language) {
-      var page = help.pages[language].replace(/src="\.\.\/img\/([^"]+)"/g, function (all, name) {
-        return help.pictures[name] ? 'src="' + help.pictures[name] + '"' : all;
-      });
-      frame.onload = function () {
-        var document_ = frame.contentDocument;
-        frame.title = document_.title;
-        dialog.setAttribute("aria-label", document_.title);
-        document_.addEventListener("keydown", function (event) {
-          if (event.key === "Escape") {
-            event.preventDefault();
-            panel.close();
-          }
-        });
-        document_.addEventListener("click", function (event) {
-          var link = event.target.closest ? event.target.closest("a[href]") : null;
-          if (!link) return;
-          var href = link.getAttribute("href");
-          var other = link.getAttribute("hreflang");
-          if (href.charAt(0) === "#") {
-            event.preventDefault();
-            var target = document_.getElementById(href.slice(1));
-            if (target) target.scrollIntoView();
-          } else if (other && help.pages[other]) {
-            event.preventDefault();
-            panel.show(other);
-          }
-        });
-        frame.contentWindow.focus();
-      };
-      frame.srcdoc = page;
-    };
-    close.addEventListener("click", panel.close);
-    dialog.addEventListener("cancel", function (event) {
-      event.preventDefault();
-      panel.close();
-    });
-    return panel;
   },
 
   // The browser's languages, most preferred first, comma-separated into buffer (size bytes with
