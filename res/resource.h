@@ -58,3 +58,5 @@ inline constexpr unsigned IDS_PAGE_NAME_TOO_LONG = 30;
 inline constexpr unsigned IDS_PAGE_UNKNOWN_NAME = 31;
 inline constexpr unsigned IDS_PAGE_MORE = 32;
 inline constexpr unsigned IDS_PAGE_PROGRESS = 33;  // while the address's start-up frames run
+inline constexpr unsigned IDS_PAGE_HELP = 34;      // the page's help control, beside "F1"
+inline constexpr unsigned IDS_PAGE_RESTART = 35;   // once ended: start again with its values

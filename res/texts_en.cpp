@@ -33,7 +33,7 @@ constexpr StringResource kStrings[] = {
      "along the line at one instant, starting at a voltage antinode; once the direction box has "
      "stopped the walk, time passes at one point. On the right the time sweep: the vertical "
      "components of the phasors of the waves whose boxes are ticked."},
-    {IDS_PAGE_ENDED, "The program has ended. Reload the page to run it again."},
+    {IDS_PAGE_ENDED, "The program has ended."},
     {IDS_PAGE_NOTICE,
      "The address holds values the page cannot use; it runs with these left at their defaults:"},
     {IDS_PAGE_NOT_A_NUMBER, "{name}: {value} is not a number"},
@@ -53,6 +53,8 @@ constexpr StringResource kStrings[] = {
      "lang)"},
     {IDS_PAGE_MORE, "and {count} more"},
     {IDS_PAGE_PROGRESS, "Running the frames the address asks for"},
+    {IDS_PAGE_HELP, "Help"},
+    {IDS_PAGE_RESTART, "Start again with these values"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
     {IDS_CLOSE_HELP, "Close"},
 };

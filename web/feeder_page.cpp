@@ -1,8 +1,11 @@
 // The page's entry point: the program's own application object and dialog on the browser back
-// end, with what the page's address asks for applied at start-up. Each value is read as
-// feeder-export reads the option of the same name (settings/value_rules.h), a name given
-// more than once takes its last value, and a value the page cannot use is named in the page's
-// notice and left at its default:
+// end, with what the page's address asks for applied at start-up, the help the page carries,
+// and a start again with the dialog's values once it has ended. The address is read as
+// feeder-export reads its arguments: names and values are percent-decoded and nothing else
+// ("+" is a plus), each value is read as the option of the same name
+// (settings/value_rules.h), a name given more than once takes its last value, and a value
+// the page cannot use is named in the page's notice, as it was written, and left at its
+// default:
 //   uf, ur, d      typed into the three fields and applied with the Apply button, before the
 //                  first paint; the whole value must be a number
 //   direction      the frames at which the direction box is ticked, feeder-export's syntax
@@ -11,11 +14,12 @@
 //   frames=N       N frames (1 to kMaxStartFrames) are run at start: the first paint, then N-1
 //                  times a tick and a paint, a slice at a time between the browser's tasks
 //   pause          the Pause box is ticked after those frames
-//   scale=N|fit    the dialog N times its size, or the largest whole N that fits the window
+//   scale=N|fit    the dialog N times its size, or the largest size that fits the window
 //   lang=L         the reader's language, in place of the browser's list: "en" shows the
 //                  program and its help in English, any other the program's own language
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,8 +66,11 @@ struct PageOptions {
   std::optional<std::string> fields[3];  // Uf, Ur, d: the texts to type, if given
   bool hasSchedule = false;
   FrameRanges direction;
+  std::string directionText;  // the schedule as written
   std::uint64_t frames = 1;
   bool pause = false;
+  std::string scale;     // as written, when the page could use it
+  std::string language;  // as written
 };
 PageOptions g_options;
 std::uint64_t g_framesRun = 0;
@@ -84,13 +91,9 @@ namespace {
 EM_JS(void, JsReport, (const char* name, const char* value), {
   document.documentElement.dataset[UTF8ToString(name)] = UTF8ToString(value);
 });
-// The text of the page's element id (its notices), in the program's language.
-EM_JS(void, JsSetPageText, (const char* id, const char* text), {
-  var element = document.getElementById(UTF8ToString(id));
-  if (element) element.textContent = UTF8ToString(text);
-});
-// The address's parameters as the shell read them (Module.address, pairs of name and value):
-// their count, the UTF-8 length of a name (part 0) or value (part 1), and its bytes.
+// The address's parameters as the shell split them (Module.address, pairs of name and value as
+// the address writes them): their count, the length of a name (part 0) or value (part 1), and
+// its bytes.
 EM_JS(int, JsAddressCount, (), { return Module.address ? Module.address.length : 0; });
 EM_JS(int, JsAddressLength, (int index, int part), {
   return lengthBytesUTF8(Module.address[index][part]);
@@ -98,11 +101,23 @@ EM_JS(int, JsAddressLength, (int index, int part), {
 EM_JS(void, JsAddressTake, (int index, int part, char* buffer, int size), {
   stringToUTF8(Module.address[index][part], buffer, size);
 });
+// The page's help control, labelled in the program's language; shown when there is help.
+EM_JS(void, JsShowHelpControl, (const char* label), {
+  Module.showHelpControl(UTF8ToString(label));
+});
+// Once the dialog has ended: the page says so, and offers the address query (length bytes)
+// that starts it again.
+EM_JS(void, JsOfferRestart, (const char* ended, const char* label, const char* query, int length), {
+  Module.offerRestart(UTF8ToString(ended), UTF8ToString(label),
+                      new TextDecoder().decode(HEAPU8.subarray(query, query + length)));
+});
 // What the shell shows: the notice beside the dialog, the dialog's scale (0: the page's own
 // layout, -1: the largest that fits), the progress of the start-up frames (hidden at done ==
 // total).
-EM_JS(void, JsNotice, (const char* language, const char* heading, const char* lines), {
-  Module.showNotice(UTF8ToString(language), UTF8ToString(heading), UTF8ToString(lines).split("\n"));
+// The lines are length bytes of UTF-8, one a line: a value may hold any byte, NUL included.
+EM_JS(void, JsNotice, (const char* language, const char* heading, const char* lines, int length), {
+  Module.showNotice(UTF8ToString(language), UTF8ToString(heading),
+                    new TextDecoder().decode(HEAPU8.subarray(lines, lines + length)).split("\n"));
 });
 EM_JS(void, JsSetScale, (int scale), { Module.scale = scale; });
 EM_JS(void, JsProgress, (const char* label, double done, double total), {
@@ -172,19 +187,70 @@ Fault RuleFault(std::string_view name, const ValueError& error) {
       .text = text, .name = std::string(name), .value = Quote(error.part), .max = error.max};
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+// Each %XX as the byte it stands for; everything else, a "%" without two hex digits after it
+// included, as it is.
+std::string PercentDecoded(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? HexDigit(text[i + 1]) : -1;
+    const int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+    if (low >= 0) {
+      bytes += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
+
+// The bytes as an address writes them: letters, digits and "-._~" as they are, every other
+// byte as %XX, so that the page reads back exactly these bytes.
+std::string PercentEncoded(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      text += c;
+    } else {
+      text += '%';
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xFu];
+    }
+  }
+  return text;
+}
+
+// A name (part 0) or value (part 1) of the address, decoded from what the address holds.
 std::string AddressPart(int index, int part) {
   const int length = JsAddressLength(index, part);
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   JsAddressTake(index, part, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
-  return text;
+  return PercentDecoded(text);
 }
 
 // The last value each parameter was given, or how long it was when it was too long to read.
 struct Given {
   bool present = false;
   std::string value;
-  int tooLong = 0;  // bytes, when the value was not read
+  std::size_t tooLong = 0;  // bytes, when the value was not read
 };
 
 // Reads the address into g_options and the reader's language; what the page cannot use is
@@ -194,14 +260,12 @@ std::vector<Fault> ReadAddress() {
   Given given[kParameterCount];
   const int count = JsAddressCount();
   for (int i = 0; i < count; ++i) {
-    const int nameBytes = JsAddressLength(i, 0);
-    if (nameBytes > kMaxValueBytes) {
-      faults.push_back(Fault{.text = IDS_PAGE_NAME_TOO_LONG,
-                             .length = static_cast<std::uint64_t>(nameBytes),
-                             .max = kMaxValueBytes});
+    const std::string name = AddressPart(i, 0);
+    if (name.size() > kMaxValueBytes) {
+      faults.push_back(
+          Fault{.text = IDS_PAGE_NAME_TOO_LONG, .length = name.size(), .max = kMaxValueBytes});
       continue;
     }
-    const std::string name = AddressPart(i, 0);
     int known = 0;
     while (known < kParameterCount && kParameterNames[known] != name) {
       ++known;
@@ -212,9 +276,11 @@ std::vector<Fault> ReadAddress() {
     }
     Given& g = given[known];
     g.present = true;
-    const int valueBytes = JsAddressLength(i, 1);
-    g.tooLong = valueBytes > kMaxValueBytes ? valueBytes : 0;
-    g.value = g.tooLong != 0 ? std::string() : AddressPart(i, 1);
+    g.value = AddressPart(i, 1);
+    g.tooLong = g.value.size() > kMaxValueBytes ? g.value.size() : 0;
+    if (g.tooLong != 0) {
+      g.value.clear();
+    }
   }
 
   for (int p = 0; p < kParameterCount; ++p) {
@@ -255,6 +321,7 @@ std::vector<Fault> ReadAddress() {
       case kDirection:
         error = g_options.direction.Parse(g.value);
         g_options.hasSchedule = !error;
+        g_options.directionText = g.value;
         break;
       case kScale: {
         std::uint64_t scale = 0;
@@ -263,6 +330,7 @@ std::vector<Fault> ReadAddress() {
         } else if (error = feeder_export::ReadCount(g.value, kMaxScale, scale); !error) {
           JsSetScale(static_cast<int>(scale));
         }
+        g_options.scale = error ? std::string() : g.value;
         break;
       }
       case kLang:
@@ -270,6 +338,7 @@ std::vector<Fault> ReadAddress() {
         if (!g.value.empty()) {
           SetUserLanguages(std::vector<std::string>{g.value});
         }
+        g_options.language = g.value;
         break;
       default:
         break;
@@ -298,7 +367,8 @@ void ShowNotice(const std::vector<Fault>& faults) {
   } else {
     lines.pop_back();
   }
-  JsNotice(UiLanguage().c_str(), LoadStringResource(IDS_PAGE_NOTICE), lines.c_str());
+  JsNotice(UiLanguage().c_str(), LoadStringResource(IDS_PAGE_NOTICE), lines.data(),
+           static_cast<int>(lines.size()));
 }
 
 // The dialog: the application's main window while it runs.
@@ -367,6 +437,43 @@ bool ShowHelpPanel(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*da
   return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
 }
 
+// The address that starts the page again with what the ended dialog shows: the fields' texts
+// as they stand, the direction box (the address's schedule while one was given), Pause, the
+// frames run so far (at most kMaxStartFrames), and the scale and language the address gave.
+std::string RestartQuery() {
+  CWnd& dialog = Dialog();
+  std::string query;
+  const auto add = [&query](std::string_view name, std::string_view value, bool bare = false) {
+    query += query.empty() ? "?" : "&";
+    query += name;
+    if (!bare) {
+      query += '=';
+      query += PercentEncoded(value);
+    }
+  };
+  for (int i = 0; i < 3; ++i) {
+    CString text;
+    dialog.GetDlgItemText(kFieldIds[i], text);
+    add(kParameterNames[i], text.str());
+  }
+  add(kParameterNames[kFrames], std::to_string(std::min(g_paints, kMaxStartFrames)));
+  if (dialog.IsDlgButtonChecked(IDC_PAUSE) == BST_CHECKED) {
+    add(kParameterNames[kPause], "", true);
+  }
+  if (g_options.hasSchedule) {
+    add(kParameterNames[kDirection], g_options.directionText);
+  } else if (dialog.IsDlgButtonChecked(IDC_DIRECTION) == BST_CHECKED) {
+    add(kParameterNames[kDirection], "1-");
+  }
+  if (!g_options.scale.empty()) {
+    add(kParameterNames[kScale], g_options.scale);
+  }
+  if (!g_options.language.empty()) {
+    add(kParameterNames[kLang], g_options.language);
+  }
+  return query;
+}
+
 }  // namespace
 
 // What the page's script calls.
@@ -397,8 +504,19 @@ EMSCRIPTEN_KEEPALIVE void FeederPageShowing() {
   emscripten_async_call(&RunStartFrames, nullptr, 0);
 }
 
+// The page's help control: the help command, as F1 gives it.
+EMSCRIPTEN_KEEPALIVE void FeederPageHelp() {
+  Dialog().SendMessage(WM_HELP);
+}
+
 EMSCRIPTEN_KEEPALIVE void FeederPageHelpClosed() {
   HelpViewerClosed();
+}
+
+EMSCRIPTEN_KEEPALIVE void FeederPageEnded() {
+  const std::string query = RestartQuery();
+  JsOfferRestart(LoadStringResource(IDS_PAGE_ENDED), LoadStringResource(IDS_PAGE_RESTART),
+                 query.data(), static_cast<int>(query.size()));
 }
 
 }  // extern "C"
@@ -407,7 +525,7 @@ int main() {
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
   SetHelpLauncher(&ShowHelpPanel, true);
-  JsSetPageText("ended", LoadStringResource(IDS_PAGE_ENDED));
+  JsShowHelpControl(LoadStringResource(IDS_PAGE_HELP));
   CWinApp* app = AfxGetApp();
   if (app != nullptr) {
     app->InitInstance();

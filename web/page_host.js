@@ -24,10 +24,11 @@ mergeInto(LibraryManager.library, {
   },
 
   // Shows the help document the page carries (Module.helpDocument: its pages by language, its
-  // pictures by name) in a modal panel over the page, in language where the document has it.
-  // Escape or the close button (closeText, in the program's language) closes it, the focus goes
-  // back where it was and the program is told; the dialog runs on underneath. Returns 0 when
-  // the page has no help document.
+  // pictures by name) in a panel, in language where the document has it: beside the dialog
+  // where the window has room for both (Module.helpBesideWidth), else over the page. Escape or
+  // the close button (closeText, in the program's language) closes it, the focus goes back
+  // where it was and the program is told; the dialog runs on meanwhile. Returns 0 when the page
+  // has no help document.
   JsShowHelp__deps: ["$helpPanel"],
   JsShowHelp: function (language, closeText) {
     var help = Module.helpDocument;
@@ -38,7 +39,17 @@ mergeInto(LibraryManager.library, {
     panel.closeButton.textContent = UTF8ToString(closeText);
     panel.closeButton.lang = wanted;
     panel.show(help.pages[wanted] ? wanted : Object.keys(help.pages)[0]);
-    panel.dialog.showModal();
+    var beside = typeof Module.helpBesideWidth === "function" ? Module.helpBesideWidth() : 0;
+    panel.dialog.classList.toggle("feeder-help-beside", beside > 0);
+    panel.dialog.style.width = beside > 0 ? beside + "px" : "";
+    if (beside > 0) {
+      panel.dialog.show();
+      document.documentElement.style.setProperty("--help-beside", beside + "px");
+      document.body.classList.add("help-beside");
+    } else {
+      panel.dialog.showModal();
+    }
+    if (typeof Module.layout === "function") Module.layout();
     return 1;
   },
 
@@ -61,6 +72,8 @@ mergeInto(LibraryManager.library, {
     panel.close = function () {
       if (!dialog.open) return;
       dialog.close();
+      document.body.classList.remove("help-beside");
+      if (typeof Module.layout === "function") Module.layout();
       var back = panel.returnFocus;
       panel.returnFocus = null;
       if (back && back.isConnected && !back.disabled) back.focus({preventScroll: true});
@@ -101,6 +114,14 @@ mergeInto(LibraryManager.library, {
       frame.srcdoc = page;
     };
     close.addEventListener("click", panel.close);
+    // Escape on the panel's own bar; a panel beside the dialog gets no cancel event.
+    dialog.addEventListener("keydown", function (event) {
+      if (event.key === "Escape") {
+        event.preventDefault();
+        event.stopPropagation();
+        panel.close();
+      }
+    });
     dialog.addEventListener("cancel", function (event) {
       event.preventDefault();
       panel.close();

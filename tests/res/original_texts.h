@@ -43,7 +43,6 @@ inline constexpr const char* kDrawingDescription =
     "время. Справа развертка во времени: вертикальные составляющие векторов тех волн, флажки "
     "которых отмечены.";
 inline constexpr const char* kHelpFailed = "Failed to launch help.";
-inline constexpr const char* kPageEnded =
-    "Программа завершила работу. Чтобы запустить её снова, перезагрузите страницу.";
+inline constexpr const char* kPageEnded = "Программа завершила работу.";
 
 }  // namespace original

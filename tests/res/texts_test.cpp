@@ -33,8 +33,8 @@ std::set<UINT> TextsTheProgramShows() {
   std::set<UINT> ids{
       kFeederDialogTemplate.caption, IDS_EDIT_UF_NAME, IDS_EDIT_UR_NAME,          IDS_DRAWING_NAME,
       IDS_DRAWING_DESCRIPTION,       IDS_PAGE_ENDED,   IDS_FAILED_TO_LAUNCH_HELP, IDS_CLOSE_HELP};
-  // The page's notice about its address, and its progress.
-  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_PROGRESS; ++id) {
+  // The page's notice about its address, its progress, its help control and its restart.
+  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_RESTART; ++id) {
     ids.insert(id);
   }
   for (const DialogItemTemplate& item : kFeederDialogTemplate.items) {

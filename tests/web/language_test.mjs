@@ -50,7 +50,7 @@ const original = {
     "пучности напряжения; после того как флажок направления остановил путь, в одной точке идет " +
     "время. Справа развертка во времени: вертикальные составляющие векторов тех волн, флажки " +
     "которых отмечены.",
-  ended: "Программа завершила работу. Чтобы запустить её снова, перезагрузите страницу.",
+  ended: "Программа завершила работу.",
 };
 
 // What the page shows and announces, and the controls whose text does not fit.
@@ -111,7 +111,7 @@ try {
       await page.keyboard.press("Escape");
       const ended = await page.evaluate(() => {
         const notice = document.getElementById("ended");
-        return notice.hidden ? "(hidden)" : notice.textContent;
+        return notice.hidden ? "(hidden)" : document.getElementById("ended-text").textContent;
       });
 
       Check(shown.lang === c.expected, `${what}: the document's language is ${shown.lang}`);

@@ -50,7 +50,7 @@ function Measure() {
     scrollWidth: view.scrollWidth, clientWidth: view.clientWidth, innerWidth: window.innerWidth, sticksOut,
     drawing: area.width, drawingHeight: area.height, devicePixels: area.width * devicePixelRatio,
     clientWidthCss: client.width, rendering: document.querySelector(".feeder-client canvas").style.imageRendering,
-    dialog: [dialog.width, dialog.height], narrow: document.querySelector(".feeder-window").classList.contains("feeder-narrow"),
+    dialog: [dialog.width, dialog.height], dialogBox: [dialog.left, dialog.top], scrollHeight: view.scrollHeight, narrow: document.querySelector(".feeder-window").classList.contains("feeder-narrow"),
     targets: Array.from(document.querySelectorAll("[data-id]"), (e) => {
       const box = e.getBoundingClientRect();
       return { id: Number(e.dataset.id), kind: e.type, left: box.left, top: box.top, width: box.width, height: box.height };
@@ -117,6 +117,61 @@ async function NarrowChecks(page) {
         `a double tap zooms nothing (scale ${after.scale}), taps act at once (${after.delays.map(Math.round).join(", ")} ms)`);
 }
 
+// The help control, the panel it opens, and Escape closing it.
+async function HelpShown(page) {
+  await page.waitForFunction(() => {
+    const frame = document.querySelector(".feeder-help[open] iframe");
+    return frame && frame.contentDocument && frame.contentDocument.title;
+  }, { timeout: 5000 }).catch(() => {});
+  return page.evaluate(() => {
+    const panel = document.querySelector(".feeder-help");
+    const box = (e) => { const b = e.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+    return panel && panel.open ? { panel: box(panel), dialog: box(document.querySelector(".feeder-painted-area")),
+                                   beside: panel.classList.contains("feeder-help-beside"),
+                                   top: document.elementFromPoint(300, 150) === panel || panel.contains(document.elementFromPoint(300, 150)) }
+                               : null;
+  });
+}
+
+async function HelpControlChecks(page) {
+  // On a phone: a control that says what it is and shows F1, tapped, covers the page with the
+  // help; its close button takes it away.
+  await page.setViewport(phone);
+  await Open(page, "frames=2&pause&lang=en");
+  const control = await page.evaluate(() => {
+    const b = document.getElementById("help-button");
+    const box = b.getBoundingClientRect();
+    return { text: b.textContent, keys: b.getAttribute("aria-keyshortcuts"), size: [box.width, box.height], top: box.top };
+  });
+  await page.tap("#help-button");
+  const phoneHelp = await HelpShown(page);
+  await page.tap(".feeder-help-bar button");
+  const closed = await page.evaluate(() => !document.querySelector(".feeder-help").open);
+  Check(control.text === "Help F1" && control.keys === "F1" && control.size[0] >= 44 && control.size[1] >= 44 &&
+        phoneHelp && !phoneHelp.beside && phoneHelp.top && closed,
+        `phone: the help control ${JSON.stringify(control)}, tapped, covers the page with the help, and closes`);
+
+  // At 1400 px the panel stands beside the dialog: both show, and the dialog still takes input.
+  await page.setViewport({ width: 1400, height: 900, deviceScaleFactor: 1 });
+  await Open(page, "frames=2&pause&lang=ru");
+  const label = await page.evaluate(() => document.getElementById("help-label").textContent);
+  await page.click("#help-button");
+  const wide = await HelpShown(page);
+  const before = await Paints(page);
+  await page.click(Control(IDC_STEP));
+  await Sleep(150);
+  const stepped = await Paints(page) === before + 1;
+  await page.keyboard.press("F1");  // one panel: the help is already open
+  const panels = await page.evaluate(() => document.querySelectorAll(".feeder-help[open]").length);
+  Check(label === "Справка" && wide && wide.beside && wide.panel[0] >= wide.dialog[2] && stepped && panels === 1,
+        `1400 px: the help beside the dialog (${wide && wide.panel.join()} right of ${wide && wide.dialog.join()}), ` +
+        `and the dialog runs on under the user's hand`);
+  await Shot(page, "help-beside");
+  const axe = await RunAxe(page);
+  const others = axe.violations.filter((v) => v.id !== "target-size");
+  Check(others.length === 0, `axe-core, the help beside the dialog: no violation but the dialog's target size ${JSON.stringify(others)}`);
+}
+
 async function ZoomChecks(page) {
   // Browser zoom is the device pixel ratio: the drawing grows with each step, sharp at whole
   // ratios and smoothed between them. First a window of the same CSS size, then one of the
@@ -142,21 +197,40 @@ async function ZoomChecks(page) {
 }
 
 async function ScaleChecks(page) {
-  // A projector: ?scale=N, and ?scale=fit, the largest whole N at which the dialog fits.
+  // A projector: ?scale=N, and ?scale=fit, the largest factor, whole or not, at which the dialog
+  // fits, centred in the window; sharp where the factor is whole.
   const cases = [
-    [1920, 1080, "scale=2", 2], [1920, 1080, "scale=fit", 1], [1920, 1200, "scale=fit", 2],
-    [3840, 2160, "scale=fit", 3], [1920, 1080, "scale=3", 3],
+    [1920, 1080, "scale=2", 2], [1280, 720, "scale=fit", 1.294], [1920, 1080, "scale=fit", 1.942],
+    [1920, 1200, "scale=fit", 2.158], [3840, 2160, "scale=fit", 3.884], [1252, 1300, "scale=fit", 2],
+    [1920, 1080, "scale=3", 3],
   ];
   for (const [width, height, query, scale] of cases) {
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
     await Open(page, `frames=120&pause&${query}`);
     const m = await page.evaluate(Measure);
     if (query === "scale=2") await Shot(page, "scale-2");
-    const fits = query !== "scale=fit" || (m.dialog[0] <= width && m.dialog[1] <= height);
-    Check(!m.narrow && m.drawing === 600 * scale && m.dialog.join() === [626 * scale, 556 * scale].join() &&
-          m.rendering === "pixelated" && fits,
-          `?${query} in ${width} x ${height}: the dialog ${m.dialog.join(" x ")} px, its drawing ${m.drawing} px wide, sharp`);
+    const near = (a, b) => Math.abs(a - b) <= 1;  // the margins are whole pixels
+    const fit = query === "scale=fit";
+    const centred = !fit || (near(m.dialogBox[0], (width - m.dialog[0]) / 2) && near(m.dialogBox[1], (height - m.dialog[1]) / 2) &&
+                             m.dialog[0] <= width && m.dialog[1] <= height && m.scrollHeight <= height);
+    Check(!m.narrow && near(m.drawing, 600 * scale) && near(m.dialog[0], 626 * scale) && near(m.dialog[1], 556 * scale) &&
+          (m.rendering === "pixelated") === Number.isInteger(scale) && centred,
+          `?${query} in ${width} x ${height}: the dialog ${m.dialog.join(" x ")} px at (${m.dialogBox.join(", ")}), ` +
+          `its drawing ${m.drawing} px wide, ${m.rendering === "pixelated" ? "sharp" : "smoothed"}`);
   }
+
+  // The top of the drawing shows as the page opens, whatever the zoom or scale: the first tab
+  // stop has the focus, and nothing was scrolled to bring it into view.
+  const opened = [];
+  for (const [width, height, ratio, query] of [[800, 600, 1.25, ""], [800, 600, 1.5, ""], [640, 450, 2, ""],
+                                                [430, 300, 3, ""], [1280, 900, 1, "&scale=2"]]) {
+    await page.setViewport({ width, height, deviceScaleFactor: ratio });
+    await Open(page, `frames=2&pause${query}`);
+    opened.push(await page.evaluate(() => ({ y: window.scrollY, top: document.querySelector(".feeder-painted-area").getBoundingClientRect().top,
+                                             focus: Number(document.activeElement.dataset.id) })));
+  }
+  Check(opened.every((o) => o.y === 0 && o.top >= 0 && o.top < 100 && o.focus === IDCANCEL),
+        `at ratios 1.25 to 3 and ?scale=2 the page opens at the top, the focus on Exit ${JSON.stringify(opened)}`);
   // On a phone nothing larger fits, and the page keeps its narrow layout.
   await page.setViewport(phone);
   await Open(page, "frames=2&pause&scale=fit");
@@ -171,6 +245,11 @@ async function AxeChecks(page) {
   const narrow = await RunAxe(page);
   Check(narrow.violations.length === 0 && narrow.passes >= 15,
         `axe-core, narrow layout: no violation, ${narrow.passes} rules pass ${JSON.stringify(narrow.violations)}`);
+  // Ended, with its offer to start again.
+  await page.keyboard.press("Escape");
+  const ended = await RunAxe(page);
+  Check(ended.violations.length === 0 && await page.evaluate(() => !document.getElementById("ended").hidden),
+        `axe-core, narrow layout once ended: no violation ${JSON.stringify(ended.violations)}`);
 
   // The dialog's own size: every rule but the 24 px target size passes. The template stacks the
   // five wave boxes 19 to 23 px apart and the two amplitude fields 21 px apart, so those targets
@@ -202,6 +281,7 @@ const browser = await LaunchChromium(scratch);
 try {
   const page = await browser.newPage();
   await NarrowChecks(page);
+  await HelpControlChecks(page);
   await ZoomChecks(page);
   await ScaleChecks(page);
   await AxeChecks(page);

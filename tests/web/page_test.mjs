@@ -237,6 +237,28 @@ async function DialogChecks(page) {
     Check(ended && await Paints(page) === at, `${what} ends the program and the animation`);
   }
 
+  // Ended, the page loses nothing: it offers to start again with the fields' texts as they
+  // stand (applied or not), the direction box, Pause and the frames run, and that start shows
+  // the picture an address with those values gives.
+  await Open(page, "frames=40&pause");
+  await TypeInto(page, IDC_EDIT_UF, "90");
+  await TypeInto(page, IDC_EDIT_UR, "1e+2");
+  await TypeInto(page, IDC_EDIT_PHASE, " 0.3");
+  await page.click(Control(IDC_DIRECTION));
+  await page.focus(Control(IDC_EDIT_PHASE));
+  await page.keyboard.press("Enter");
+  const offer = await page.evaluate(() => ({ href: document.getElementById("restart").getAttribute("href"),
+                                            focused: document.activeElement === document.getElementById("restart") }));
+  await Promise.all([page.waitForNavigation(), page.click("#restart")]);
+  await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined);
+  const again = await page.evaluate((ids) => ids.map((id) => {
+    const e = document.querySelector(`[data-id="${id}"]`);
+    return e.type === "checkbox" ? e.checked : e.value;
+  }), [IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE, IDC_DIRECTION, IDC_PAUSE]);
+  const restarted = Difference(await CanvasPixels(page), Exported(40, ["--uf", "90", "--ur", "100", "--d", "0.3", "--direction", "1-"]));
+  Check(offer.focused && again.join() === "90,1e+2, 0.3,true,true" && await Paints(page) === 40 && restarted === "",
+        `ended, it starts again with the same values and picture (${offer.href}: ${again.join()}) ${restarted}`);
+
 }
 
 // ---- the address, read as feeder-export reads its options
@@ -269,6 +291,10 @@ async function AddressChecks(page) {
     { query: "frames=0&pause", lines: ["frames: '0' is not a whole number from 1 to 100000"], frames: 1, options: [] },
     { query: "frames=100001&pause", lines: ["frames: '100001' is not a whole number from 1 to 100000"], frames: 1, options: [] },
     { query: "frames=1e3&pause&frames=%2B5", lines: ["frames: '+5' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    // Percent-decoding only, as feeder-export gets its arguments: "+" is a plus.
+    { query: "frames=+5&pause", lines: ["frames: '+5' is not a whole number from 1 to 100000"], frames: 1, options: [] },
+    { query: "uf=1e+2&ur=%2B50&d=0.25&frames=300&pause", lines: [], frames: 300, options: ["--uf", "100", "--ur", "50", "--d", "0.25"] },
+    { query: "d=1+2&frames=2&pause", lines: ["d: '1+2' has text after the number"], frames: 2, options: [] },
     // Repeated names take the last.
     { query: "direction=100-600&direction=5-1&frames=700&pause", lines: ["direction: '5-1' ends before it starts"], frames: 700, options: [] },
     { query: "direction=5-1&direction=100-600&frames=700&pause", lines: [], frames: 700, options: ["--direction", "100-600"] },
@@ -286,6 +312,21 @@ async function AddressChecks(page) {
     { query: `${unknown}&frames=2&pause`, frames: 2, options: [],
       lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)`), "and 2 more"] },
   ];
+  // NUL and control characters in names and values: every fault is named, none is cut short,
+  // and what the notice shows holds no control character.
+  for (const query of ["%00=1&uf=abc&frames=2&pause", "d=a%00b&ur=x%1B%5B2J&%0A%07=1&frames=2&pause"]) {
+    await Open(page, query);
+    const notice = await Notice(page);
+    const lines = notice ? notice.lines : [];
+    const expected = query.startsWith("%00") ? [/^'.+' is not one of the page's parameters/, /^uf: 'abc' is not a number$/]
+                                             : [/^ur: 'x.+2J' is not a number$/, /^d: 'a.+b' is not a number$/,
+                                                /^'.+' is not one of the page's parameters/];
+    const named = lines.length === expected.length && expected.every((e) => lines.some((l) => e.test(l)));
+    Check(named, `${query}: every fault named, none cut short ${JSON.stringify(lines)}`);
+    const raw = lines.filter((l) => /[\u0000-\u001f\u007f-\u009f]/.test(l));
+    Check(raw.length === 0, `${query}: no control character shown as itself ${JSON.stringify(raw)}`);
+  }
+
   for (const c of cases) {
     await Open(page, c.query);
     const notice = await Notice(page);

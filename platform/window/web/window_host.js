@@ -101,7 +101,8 @@ mergeInto(LibraryManager.library, {
     // The page lays the window out before it shows.
     if (typeof Module.onWindowShown === "function") Module.onWindowShown(Module.feederWindow);
     Module.feederWindow.root.style.visibility = "visible";
-    if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus();
+    // Where the page opens it stays: the focused control is not scrolled to.
+    if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus({preventScroll: true});
   },
 
   JsEndWindow: function (result) {
