@@ -9,7 +9,7 @@ ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CFeederApp::CFeederApp(FeederState& state) : state_(state) {
-  RegisterDialogTemplates(FeederDialogTemplates());
+  SetDialogTemplates(FeederDialogTemplates());
   RegisterStringTables(FeederStringTables());
 }
 

@@ -10,7 +10,7 @@
 // named by their string resources.
 extern const DialogTemplate kFeederDialogTemplate;
 
-// Every dialog template of the program, for RegisterDialogTemplates.
+// Every dialog template of the program, for SetDialogTemplates.
 std::span<const DialogTemplate* const> FeederDialogTemplates();
 
 // Path of the program's icon in the compiled-in Qt resources (IDR_MAINFRAME).

@@ -27,7 +27,6 @@
 #include <vector>
 
 #include "model/animation_clock.h"
-#include "platform/window/dialog_window.h"
 #include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
@@ -375,9 +374,6 @@ void ShowNotice(const std::vector<Fault>& faults) {
 CWnd& Dialog() {
   return *AfxGetApp()->m_pMainWnd;
 }
-DialogWindow& Window() {
-  return *Dialog().GetDialogWindow();
-}
 
 // Before each paint of the dialog: the direction box as the schedule has it for this frame.
 void BeforePaint() {
@@ -401,7 +397,7 @@ void StartFramesDone() {
   if (g_options.pause) {
     Dialog().CheckDlgButton(IDC_PAUSE, BST_CHECKED);
   }
-  Window().Hold(false);
+  Dialog().Hold(false);
   JsPageHold(0);
   Progress(g_options.frames);
   JsReport("frames", std::to_string(g_options.frames).c_str());
@@ -411,18 +407,17 @@ void StartFramesDone() {
 // that neither its clock nor the user adds a frame.
 void RunStartFrames(void* /*unused*/) {
   CWnd& dialog = Dialog();
-  DialogWindow& window = Window();
   const double until = emscripten_get_now() + kSliceMs;
   while (g_framesRun < g_options.frames) {
     dialog.SendMessage(WM_TIMER, ANIMATION_TIMER_ID);
-    window.PaintPending();
+    dialog.PaintPending();
     ++g_framesRun;
     if (g_framesRun % 16 == 0 && emscripten_get_now() >= until) {
       break;
     }
   }
   if (g_framesRun < g_options.frames) {
-    window.PresentHeld();
+    dialog.PresentHeld();
     Progress(g_framesRun);
     emscripten_async_call(&RunStartFrames, nullptr, 0);
     return;
@@ -485,7 +480,7 @@ extern "C" {
 // that paint, after the focus has gone to it.
 EMSCRIPTEN_KEEPALIVE void FeederPageShowing() {
   CWnd& dialog = Dialog();
-  Window().SetBeforePaint(&BeforePaint);
+  Dialog().SetBeforePaint(&BeforePaint);
   bool typed = false;
   for (int i = 0; i < 3; ++i) {
     if (g_options.fields[i]) {
@@ -497,7 +492,7 @@ EMSCRIPTEN_KEEPALIVE void FeederPageShowing() {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDC_APPLY), BN_CLICKED));
   }
   g_framesRun = 1;
-  Window().Hold(true);
+  Dialog().Hold(true);
   if (g_options.frames > 1) {
     Progress(1);
   }

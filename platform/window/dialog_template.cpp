@@ -1,36 +1,19 @@
 #include "platform/window/dialog_template.h"
 
-#include <vector>
-
 namespace {
 
-std::vector<std::span<const DialogTemplate* const>>& Tables() {
-  static std::vector<std::span<const DialogTemplate* const>> tables;
-  return tables;
-}
+std::span<const DialogTemplate* const> g_templates;
 
 }  // namespace
 
-void RegisterDialogTemplates(std::span<const DialogTemplate* const> templates) {
-  for (const auto& table : Tables()) {
-    if (table.data() == templates.data() && table.size() == templates.size()) {
-      return;
-    }
-  }
-  Tables().push_back(templates);
-}
-
-void ClearDialogTemplates() {
-  Tables().clear();
+void SetDialogTemplates(std::span<const DialogTemplate* const> templates) {
+  g_templates = templates;
 }
 
 const DialogTemplate* FindDialogTemplate(int id) {
-  const auto& tables = Tables();
-  for (auto table = tables.rbegin(); table != tables.rend(); ++table) {
-    for (const DialogTemplate* candidate : *table) {
-      if (candidate != nullptr && candidate->id == id) {
-        return candidate;
-      }
+  for (const DialogTemplate* candidate : g_templates) {
+    if (candidate != nullptr && candidate->id == id) {
+      return candidate;
     }
   }
   return nullptr;

@@ -1,7 +1,8 @@
 // Dialog templates as plain data: a dialog's caption, size and styles and its controls, all in
 // dialog units, the way a resource compiler would lay them out. The layer builds real controls
-// from them; resources register their templates so DoModal can find them by id. Captions are
-// string resources (string_table.h), so one template shows in every language the program has.
+// from them; the executable's resources are one table of them, where a dialog finds its own by
+// id. Captions are string resources (string_table.h), so one template shows in every language
+// the program has.
 #pragma once
 
 #include <cstdint>
@@ -71,10 +72,8 @@ constexpr RECT ItemRectInPixels(const DialogItemTemplate& item) {
   return RECT{left, top, left + DialogUnitsToPixelsX(item.cx), top + DialogUnitsToPixelsY(item.cy)};
 }
 
-// Makes templates findable by id (the executable's resources). Later registrations are searched
-// first; registering the same table twice is harmless.
-void RegisterDialogTemplates(std::span<const DialogTemplate* const> templates);
-// Forgets every registered table (tests start from nothing).
-void ClearDialogTemplates();
-// The registered template with this id, or null.
+// The executable's dialog templates: the table FindDialogTemplate looks in, replacing the one
+// before (an empty table: none).
+void SetDialogTemplates(std::span<const DialogTemplate* const> templates);
+// The template with this id in that table, or null.
 const DialogTemplate* FindDialogTemplate(int id);

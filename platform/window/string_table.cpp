@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/window/platform_services.h"
+#include "platform/window/window_backend.h"
 
 namespace {
 

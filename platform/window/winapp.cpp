@@ -1,5 +1,5 @@
 // The application object, its registration and its help command, and the services behind them
-// that are the same on every back end; platform_services.h names what each back end adds.
+// that are the same on every back end; window_backend.h names what each back end adds.
 #include "platform/window/winapp.h"
 
 #include <map>
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/window/help_viewer.h"
-#include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
+#include "platform/window/window_backend.h"
 
 // What an icon handle points at: the resource it was loaded from. The back end reads the
 // pictures themselves when a window needs them.

@@ -1,12 +1,16 @@
-// The members of CWnd, CDialog and CPaintDC that reach the window; wnd_messages.cpp has the
-// message routing.
+// The members of CWnd, CDialog and CPaintDC that reach the window: its controls, timers, paints,
+// input and its run; wnd_messages.cpp has the message routing.
 #include "platform/window/wnd.h"
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
-#include "platform/window/dialog_window.h"
+#include "platform/window/dialog_background.h"
+#include "platform/window/edit_text.h"
+#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 
 namespace {
@@ -15,18 +19,293 @@ bool IsEmpty(const RECT& r) {
   return r.left >= r.right || r.top >= r.bottom;
 }
 
+// A template's caption in the program's language; empty for none.
+const char* CaptionText(UINT caption) {
+  const char* text = caption != 0 ? LoadStringResource(caption) : nullptr;
+  return text != nullptr ? text : "";
+}
+
 }  // namespace
 
-// ---- CWnd
+// ---- CWnd: the window
 
-CWnd::CWnd() = default;
+CWnd::CWnd() : device_(bitmap_) {
+  regionRects_.reserve(16);
+  present_.reserve(256);
+}
 
 CWnd::~CWnd() {
   DestroyWindow();
 }
 
+void CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
+  DestroyWindow();
+  ended_ = false;
+  bitmap_.Resize(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
+                 kDialogBackground);
+  backend_ = CreateWindowBackend(*this, CaptionText(dialogTemplate.caption));
+  controls_.reserve(dialogTemplate.items.size());
+  for (const DialogItemTemplate& item : dialogTemplate.items) {
+    const bool tabStop = (item.style & WS_TABSTOP) != 0 && item.kind != ControlKind::StaticText;
+    backend_->CreateControl(static_cast<int>(controls_.size()), item, CaptionText(item.caption),
+                            ItemRectInPixels(item), tabStop);
+    controls_.push_back(Control{item.id, item.kind, tabStop});
+  }
+}
+
+void CWnd::DestroyWindow() {
+  if (backend_ == nullptr) {
+    return;
+  }
+  End();
+  backend_.reset();
+  controls_.clear();
+  pending_.Clear();
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->m_pMainWnd == this) {
+    app->m_pMainWnd = nullptr;
+  }
+}
+
+void CWnd::Show(bool focusFirstTabStop) {
+  InvalidateRect(nullptr, TRUE);
+  backend_->Show(focusFirstTabStop ? NextTabStop(-1, false) : -1);
+}
+
+void CWnd::End() {
+  if (ended_) {
+    return;
+  }
+  ended_ = true;
+  if (backend_ == nullptr) {
+    return;
+  }
+  for (const Timer& timer : timers_) {
+    backend_->StopTimer(timer.handle);
+  }
+  timers_.clear();
+  backend_->Disable();
+  backend_->EndModalLoop();
+}
+
+// ---- controls
+
+int CWnd::ControlIndex(int id) const {
+  const auto it = std::find_if(controls_.begin(), controls_.end(),
+                               [id](const Control& c) { return c.id == id; });
+  return it != controls_.end() ? static_cast<int>(it - controls_.begin()) : -1;
+}
+
+int CWnd::ControlId(int index) const {
+  return Valid(index) ? controls_[static_cast<std::size_t>(index)].id : 0;
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  const int index = ControlIndex(id);
+  return index >= 0 &&
+                 controls_[static_cast<std::size_t>(index)].kind == ControlKind::AutoCheckBox &&
+                 backend_->Checked(index)
+             ? BST_CHECKED
+             : BST_UNCHECKED;
+}
+
+BOOL CWnd::CheckDlgButton(int id, UINT check) {
+  const int index = ControlIndex(id);
+  if (index < 0 || controls_[static_cast<std::size_t>(index)].kind != ControlKind::AutoCheckBox) {
+    return FALSE;
+  }
+  backend_->SetChecked(index, check == BST_CHECKED);
+  return TRUE;
+}
+
+BOOL CWnd::SetDlgItemText(int id, const char* text) {
+  const int index = ControlIndex(id);
+  if (index < 0) {
+    return FALSE;
+  }
+  const std::string_view value = text != nullptr ? text : "";
+  if (controls_[static_cast<std::size_t>(index)].kind == ControlKind::Edit) {
+    backend_->SetText(index, std::string(CutToEditLimit(value)).c_str());
+  } else {
+    backend_->SetText(index, std::string(value).c_str());
+  }
+  return TRUE;
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+  const int index = ControlIndex(id);
+  std::string value = index >= 0 ? backend_->Text(index) : std::string();
+  // A field holds no more than its limit, even when something outside put more into it.
+  if (index >= 0 && controls_[static_cast<std::size_t>(index)].kind == ControlKind::Edit) {
+    value.resize(CutToEditLimit(value).size());
+  }
+  text = CString(std::move(value));
+  return text.GetLength();
+}
+
+BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* description) {
+  const int index = ControlIndex(id);
+  if (index < 0) {
+    return FALSE;
+  }
+  backend_->SetAccessibleText(index, name != nullptr ? name : "", description);
+  return TRUE;
+}
+
+BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
+                                        const char* description) {
+  const RECT clipped = bitmap_.Within(rect);
+  if (backend_ == nullptr || IsEmpty(clipped)) {
+    return FALSE;
+  }
+  backend_->SetPaintedArea(clipped, name != nullptr ? name : "",
+                           description != nullptr ? description : "");
+  return TRUE;
+}
+
+// ---- timers
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void (* /*callback*/)()) {
+  if (backend_ == nullptr || ended_) {
+    return 0;
+  }
+  const auto same =
+      std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+  if (same != timers_.end()) {
+    backend_->StopTimer(same->handle);
+    timers_.erase(same);
+  }
+  // Native timers count milliseconds in an int; longer periods wait as long as they can.
+  const int ms = static_cast<int>(std::min<UINT>(elapseMs, std::numeric_limits<int>::max()));
+  const int handle = backend_->StartTimer(ms);
+  if (handle == 0) {
+    return 0;
+  }
+  timers_.push_back(Timer{id, handle});
+  return id;
+}
+
+void CWnd::OnNativeTimer(int handle) {
+  for (const Timer& timer : timers_) {
+    if (timer.handle == handle && !ended_ && !held_) {
+      SendMessage(WM_TIMER, timer.id);
+      return;
+    }
+  }
+}
+
+// ---- paints
+
+BOOL CWnd::InvalidateRect(const RECT* rect, BOOL /*erase*/) {
+  if (backend_ == nullptr) {
+    return FALSE;
+  }
+  // Any rectangle, however odd, is just cut to the client area.
+  const RECT clipped =
+      bitmap_.Within(rect != nullptr ? *rect : RECT{0, 0, bitmap_.width(), bitmap_.height()});
+  if (!IsEmpty(clipped)) {
+    pending_.Add(clipped);
+    backend_->RequestPaint(clipped);
+  }
+  return TRUE;
+}
+
+void CWnd::GetClientRect(RECT* rect) const {
+  if (rect != nullptr) {
+    *rect = backend_ != nullptr ? RECT{0, 0, bitmap_.width(), bitmap_.height()} : RECT{};
+  }
+}
+
+const Bitmap* CWnd::GetBackBuffer() const {
+  if (backend_ == nullptr) {
+    return nullptr;
+  }
+  // A paint in progress may have work the device put off; a reader sees it done.
+  device_.Settle();
+  return &bitmap_;
+}
+
+RasterDevice* CWnd::GetRasterDevice() {
+  return backend_ != nullptr ? &device_ : nullptr;
+}
+
+void CWnd::Paint(std::span<const RECT> region, bool screenHolds) {
+  if (ended_) {
+    return;
+  }
+  if (beforePaint_) {
+    beforePaint_();
+  }
+  painting_.Clear();
+  for (const RECT& r : region) {
+    painting_.Add(bitmap_.Within(r));
+  }
+  const bool asked = pending_.Covers(painting_.rects());
+  // Invalidations made while the paint runs belong to the next one.
+  pending_.Subtract(painting_);
+
+  clip_.Clear();
+  for (const RECT& r : painting_.rects()) {
+    clip_.Add(r);
+  }
+  device_.SetClip(clip_);
+  device_.EraseClip(kDialogBackground);
+  // Whatever the handler does, the region counts as painted afterwards.
+  paintContextOpened_ = false;
+  SendMessage(WM_PAINT);
+  device_.Settle();
+  paintContextOpened_ = false;
+
+  present_.clear();
+  for (const RECT& r : painting_.rects()) {
+    if (held_) {
+      // Left unsent for PresentHeld; what the screen may have lost is sent whole then.
+      if (!(screenHolds && asked)) {
+        bitmap_.MarkUnsent(r);
+      }
+      continue;
+    }
+    bitmap_.TakeUnsent(r, !(screenHolds && asked),
+                       [this](const RECT& part) { present_.push_back(part); });
+  }
+  if (!held_) {
+    backend_->Present(present_);
+  }
+}
+
+void CWnd::Hold(bool held) {
+  if (held_ == held) {
+    return;
+  }
+  held_ = held;
+  if (!held) {
+    PresentHeld();
+  }
+}
+
+void CWnd::PresentHeld() {
+  if (backend_ == nullptr || ended_) {
+    return;
+  }
+  present_.clear();
+  bitmap_.TakeUnsent(RECT{0, 0, bitmap_.width(), bitmap_.height()}, false,
+                     [this](const RECT& part) { present_.push_back(part); });
+  if (!present_.empty()) {
+    backend_->Present(present_);
+  }
+}
+
+void CWnd::PaintPending() {
+  if (pending_.IsEmpty()) {
+    return;
+  }
+  regionRects_ = pending_.rects();
+  // The screen keeps what was presented: nothing else draws where the picture is.
+  Paint(regionRects_, true);
+}
+
 void CWnd::OnPaint() {
-  if (window_ == nullptr || window_->paintContextOpened()) {
+  if (backend_ == nullptr || paintContextOpened_) {
     return;
   }
   CPaintDC dc(this);
@@ -35,161 +314,155 @@ void CWnd::OnPaint() {
   }
 }
 
-UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void (* /*callback*/)()) {
-  return window_ != nullptr ? window_->StartTimer(id, elapseMs) : 0;
+// ---- input
+
+void CWnd::Command(int id) {
+  SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(id), BN_CLICKED));
 }
 
-BOOL CWnd::KillTimer(UINT_PTR id) {
-  return window_ != nullptr && window_->StopTimer(id) ? TRUE : FALSE;
-}
-
-BOOL CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
-  if (window_ == nullptr) {
-    return FALSE;
-  }
-  // Any rectangle, however odd, is just cut to the client area.
-  const Bitmap& bitmap = window_->backBuffer();
-  const RECT clipped =
-      bitmap.Within(rect != nullptr ? *rect : RECT{0, 0, bitmap.width(), bitmap.height()});
-  if (!IsEmpty(clipped)) {
-    window_->Invalidate(clipped, erase != FALSE);
-  }
-  return TRUE;
-}
-
-void CWnd::GetClientRect(RECT* rect) const {
-  if (rect == nullptr) {
-    return;
-  }
-  *rect = RECT{};
-  if (window_ != nullptr) {
-    rect->right = window_->backBuffer().width();
-    rect->bottom = window_->backBuffer().height();
+void CWnd::OnClick(int index) {
+  if (!ended_ && !held_ && Valid(index)) {
+    Command(controls_[static_cast<std::size_t>(index)].id);
   }
 }
 
-BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
-                                        const char* description) {
-  const RECT clipped = window_ != nullptr ? window_->backBuffer().Within(rect) : RECT{};
-  if (IsEmpty(clipped)) {
-    return FALSE;
+void CWnd::OnClose() {
+  if (!ended_ && !held_) {
+    SendMessage(WM_CLOSE);
   }
-  window_->SetPaintedArea(clipped, name, description);
-  return TRUE;
 }
 
-UINT CWnd::IsDlgButtonChecked(int id) const {
-  return window_ != nullptr && window_->Checked(id) ? BST_CHECKED : BST_UNCHECKED;
-}
-
-BOOL CWnd::CheckDlgButton(int id, UINT check) {
-  return window_ != nullptr && window_->SetChecked(id, check == BST_CHECKED) ? TRUE : FALSE;
-}
-
-BOOL CWnd::SetDlgItemText(int id, const char* text) {
-  return window_ != nullptr && window_->SetText(id, text) ? TRUE : FALSE;
-}
-
-int CWnd::GetDlgItemText(int id, CString& text) const {
-  std::string value;
-  if (window_ != nullptr) {
-    window_->Text(id, value);
+int CWnd::NextTabStop(int index, bool backwards) const {
+  const int count = static_cast<int>(controls_.size());
+  for (int step = 1; step <= count; ++step) {
+    int i = 0;
+    if (!Valid(index)) {
+      i = backwards ? count - step : step - 1;
+    } else {
+      i = ((index + (backwards ? -step : step)) % count + count) % count;
+    }
+    if (controls_[static_cast<std::size_t>(i)].tabStop) {
+      return i;
+    }
   }
-  text = CString(std::move(value));
-  return text.GetLength();
+  return -1;
 }
 
-BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* description) {
-  return window_ != nullptr && window_->SetAccessibleText(id, name, description) ? TRUE : FALSE;
-}
-
-const Bitmap* CWnd::GetBackBuffer() const {
-  if (window_ == nullptr) {
-    return nullptr;
+bool CWnd::OnKey(const KeyPress& key) {
+  if (ended_) {
+    return false;
   }
-  // A paint in progress may have work the device put off; a reader sees it done.
-  window_->device().Settle();
-  return &window_->backBuffer();
-}
-
-RasterDevice* CWnd::GetRasterDevice() {
-  return window_ != nullptr ? &window_->device() : nullptr;
-}
-
-bool CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
-  DestroyWindow();
-  window_ = std::make_unique<DialogWindow>(*this, dialogTemplate);
-  return true;
-}
-
-void CWnd::DestroyWindow() {
-  if (window_ == nullptr) {
-    return;
+  if (held_) {
+    return true;  // swallowed
   }
-  window_.reset();
-  CWinApp* app = AfxGetApp();
-  if (app != nullptr && app->m_pMainWnd == this) {
-    app->m_pMainWnd = nullptr;
+  // Chords with Ctrl, Alt or the Meta key belong to the platform (and, for F1, so do those with
+  // Shift).
+  const bool chord = key.control || key.alt || key.meta;
+  switch (key.key) {
+    case DialogKey::Tab:
+      if (chord) {
+        return false;
+      }
+      if (const int next = NextTabStop(key.focus, key.shift); next >= 0) {
+        backend_->SetFocus(next);
+      }
+      return true;
+    case DialogKey::Enter: {
+      // Enter presses the focused push button; anywhere else it is the dialog's OK.
+      const bool onButton =
+          Valid(key.focus) &&
+          controls_[static_cast<std::size_t>(key.focus)].kind == ControlKind::PushButton;
+      Command(onButton ? controls_[static_cast<std::size_t>(key.focus)].id : IDOK);
+      return true;
+    }
+    case DialogKey::Escape:
+      Command(IDCANCEL);
+      return true;
+    case DialogKey::F1:
+      if (chord || key.shift) {
+        return false;
+      }
+      // A held key asks once.
+      if (!key.repeat) {
+        SendMessage(WM_HELP);
+      }
+      return true;
   }
+  return false;
 }
 
 // ---- CDialog
 
+bool CDialog::Start(const DialogTemplate& dialogTemplate) {
+  CreateFromTemplate(dialogTemplate);
+  result_ = 0;
+  return SendMessage(WM_INITDIALOG) != FALSE;
+}
+
 INT_PTR CDialog::DoModal() {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
-  if (dialogTemplate == nullptr || !CreateFromTemplate(*dialogTemplate)) {
+  if (dialogTemplate == nullptr) {
     return -1;
   }
-  ended_ = false;
-  result_ = 0;
-  const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
-  if (DialogWindow* window = GetDialogWindow(); window != nullptr && !ended_) {
-    // In the browser the page's event loop is the modal loop, and this call does not return.
+  const bool focusFirstTabStop = Start(*dialogTemplate);
+  if (!ended()) {
+    Show(focusFirstTabStop);
+  }
+  // In the browser the page's event loop is the modal loop, and this call does not return.
+  if (!ended()) {
     loopRunning_ = true;
-    window->RunModal(focusFirstTabStop);
+    GetBackend()->RunModalLoop();
     loopRunning_ = false;
   }
   DestroyWindow();
   return result_;
 }
 
+BOOL CDialog::Create() {
+  const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
+  if (dialogTemplate == nullptr) {
+    return FALSE;
+  }
+  const bool focusFirstTabStop = Start(*dialogTemplate);
+  if (!ended()) {
+    Show(focusFirstTabStop);
+  }
+  return TRUE;
+}
+
 void CDialog::EndDialog(int result) {
   result_ = result;
-  ended_ = true;
-  if (DialogWindow* window = GetDialogWindow()) {
-    window->End(result);
-  }
+  End();
 }
 
 // ---- CPaintDC
 
-CPaintDC::CPaintDC(CWnd* wnd)
-    : wnd_(wnd), device_(wnd != nullptr ? wnd->GetRasterDevice() : nullptr) {}
+CPaintDC::CPaintDC(CWnd* wnd) : wnd_(wnd != nullptr && wnd->backend_ != nullptr ? wnd : nullptr) {}
 
 CPaintDC::~CPaintDC() {
   EndPaint();
 }
 
 CDC* CPaintDC::BeginPaint() {
-  if (device_ == nullptr || open_) {
+  if (wnd_ == nullptr || open_) {
     return nullptr;
   }
   // Opening the context validates the region, whether or not a context can be had.
-  wnd_->window_->MarkPaintContextOpened();
-  CDC* dc = device_->BeginPaint();
+  wnd_->paintContextOpened_ = true;
+  CDC* dc = wnd_->device_.BeginPaint();
   open_ = dc != nullptr;
   return dc;
 }
 
 void CPaintDC::EndPaint() {
   if (open_) {
-    device_->EndPaint();
+    wnd_->device_.EndPaint();
     open_ = false;
   }
 }
 
 bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
-  return device_ != nullptr;
+  return wnd_ != nullptr;
 }
 
 void CPaintDC::OnPenCreated(const CPen& /*pen*/) {}

@@ -1,19 +1,29 @@
-// Windows and dialogs of the layer. A CWnd is backed by a DialogWindow that the layer builds
-// from a dialog template (dialog_window.h), shown by the back end the program is linked with;
-// code above the layer sees only the classic calls.
+// Windows and dialogs of the layer, the same on every platform. A CWnd is one window: the
+// controls built from its template, its timers, its update region, the paint sequence into its
+// back buffer and presenting the tiles a paint changed, the dialog's keyboard rules and the end
+// of the dialog. What the platform does is asked of the WindowBackend the program is linked
+// with (window_backend.h); code above the layer sees only the classic calls. Any number of
+// windows may be open at once, each from its own template.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/clip_region.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster_device.h"
 #include "platform/window/cstring.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_map.h"
-#include "platform/window/message_target.h"
+#include "platform/window/region.h"
 #include "platform/window/types.h"
+#include "platform/window/window_backend.h"
 
-class DialogWindow;
 class CWnd;
 
 // What DoDataExchange is called with: the window and the direction of the exchange.
@@ -22,13 +32,13 @@ struct CDataExchange {
   BOOL m_bSaveAndValidate = FALSE;  // TRUE: controls to data; FALSE: data to controls
 };
 
-class CWnd : public CCmdTarget, public MessageTarget {
+class CWnd : public CCmdTarget {
  public:
   CWnd();
   ~CWnd() override;
 
   // Delivers a message through this window's tables and the layer's default handling.
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   // Routes a command: this window's tables (most derived class first), then the application's.
   BOOL OnCmdMsg(UINT id, UINT code) override;
 
@@ -38,17 +48,19 @@ class CWnd : public CCmdTarget, public MessageTarget {
   // Starts a precise periodic timer; the same id replaces the running one. Every expiry arrives
   // as WM_TIMER with the id. Returns the id, or 0 without a window.
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void (*callback)() = nullptr);
-  BOOL KillTimer(UINT_PTR id);
 
-  // Adds rect (the whole client area when null) to the region the next paint redraws; with
-  // erase, that part is filled with the dialog background before the paint handler runs.
+  // Adds rect (the whole client area when null) to the region the next paint redraws; that
+  // part is filled with the dialog background before the paint handler runs (erase is taken
+  // for the classic call and always holds). FALSE without a window.
   BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void GetClientRect(RECT* rect) const;
 
   UINT IsDlgButtonChecked(int id) const;
   BOOL CheckDlgButton(int id, UINT check);
+  // An edit field keeps at most kEditTextLimit UTF-16 units of text: the rest is cut, before a
+  // character that would not fit whole.
   BOOL SetDlgItemText(int id, const char* text);
-  // The control's whole text, however long; returns its length in bytes.
+  // The control's whole text; returns its length in bytes.
   int GetDlgItemText(int id, CString& text) const;
 
   // Screen readers and other assistive technology take a control's caption as its name. A
@@ -63,15 +75,57 @@ class CWnd : public CCmdTarget, public MessageTarget {
   // same area. FALSE without a window or when nothing of rect lies in the client area.
   BOOL SetPaintedAreaAccessibleText(const RECT& rect, const char* name, const char* description);
 
-  // The window behind this one while it exists, else null: for the back ends and their tests.
-  DialogWindow* GetDialogWindow() const { return window_.get(); }
-
-  // The pixels of the client area as the last paints left them, and the device paints use.
+  // The pixels of the client area as the last paints left them, and the device paints use;
+  // null without a window.
   const Bitmap* GetBackBuffer() const;
   RasterDevice* GetRasterDevice();
 
   // The help context the window answers when help is asked for while it is active; 0 for none.
   virtual DWORD GetHelpContextId() const { return 0; }
+
+  // Destroys the window and its controls, if there is one; its timers stop.
+  void DestroyWindow();
+
+  // ---- for the back ends and their tests
+  WindowBackend* GetBackend() const { return backend_.get(); }
+  const Bitmap& backBuffer() const { return bitmap_; }
+  // The index of the first control with this id, or -1; the id of a control, or 0.
+  int ControlIndex(int id) const;
+  int ControlId(int index) const;
+  bool HasPendingPaint() const { return !pending_.IsEmpty(); }
+  // One paint of region: it is erased, WM_PAINT draws clipped to it, and the tiles it changed
+  // are presented. All of region is presented when the screen may not hold what the last
+  // present left (screenHolds false) or region holds parts nobody asked for (the platform's own
+  // repaints).
+  void Paint(std::span<const RECT> region, bool screenHolds);
+  // A paint of the whole update region, for a back end that paints after each event.
+  void PaintPending();
+  // What the back end reports. OnClick: the user pressed a push button or toggled a check box.
+  // OnKey: true when the window has handled the key (the control does not get it then).
+  // Nothing reaches an ended window, or a held one.
+  void OnClick(int index);
+  bool OnKey(const KeyPress& key);
+  void OnNativeTimer(int handle);
+  void OnClose();
+  // The screen no longer holds what was presented in rect (a control moved off it): the next
+  // paint that covers it presents it again. OnExpose: and it shows again (uncovered), so it is
+  // painted now, as a frame like any other.
+  void OnScreenLost(const RECT& rect) { bitmap_.MarkUnsent(rect); }
+  void OnExpose(const RECT& rect) {
+    OnScreenLost(rect);
+    InvalidateRect(&rect, TRUE);
+  }
+  bool ended() const { return ended_; }
+  // Called at the start of every paint, before the region is erased: a host that follows the
+  // paints (the browser page counts them and sets controls for the frame about to be drawn).
+  void SetBeforePaint(std::function<void()> beforePaint) { beforePaint_ = std::move(beforePaint); }
+  // For a host that runs frames of its own, a few at a time between the platform's events, on a
+  // back end that presents outside a paint (the page): while held, the window takes no input (a
+  // key counts as handled) and its timers deliver nothing; its paints draw into the back buffer,
+  // and what they change reaches the screen at PresentHeld or at the release.
+  void Hold(bool held);
+  bool held() const { return held_; }
+  void PresentHeld();
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx);
@@ -81,16 +135,52 @@ class CWnd : public CCmdTarget, public MessageTarget {
   // What happens to a message no table handles.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Builds the window from a template; false when it cannot.
-  bool CreateFromTemplate(const DialogTemplate& dialogTemplate);
-  void DestroyWindow();
+  // Builds the window, hidden, from a template: one control per entry, in template order (the
+  // tab order).
+  void CreateFromTemplate(const DialogTemplate& dialogTemplate);
+  // Shows the window, the focus on the first tab stop when asked; its first paint covers the
+  // whole client area.
+  void Show(bool focusFirstTabStop);
+  // The window takes no more input and its timers stop; a modal loop ends.
+  void End();
 
  private:
   friend class CPaintDC;
-  std::unique_ptr<DialogWindow> window_;
+  struct Control {
+    int id;
+    ControlKind kind;
+    bool tabStop;
+  };
+  struct Timer {
+    UINT_PTR id;
+    int handle;
+  };
+  bool Valid(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < controls_.size();
+  }
+  void Command(int id);
+  // The tab stop after (or before) index in template order, going round; -1 when none.
+  int NextTabStop(int index, bool backwards) const;
+
+  Bitmap bitmap_;
+  mutable RasterDevice device_;  // settled by readers of the back buffer
+  std::unique_ptr<WindowBackend> backend_;
+  std::vector<Control> controls_;
+  std::vector<Timer> timers_;
+  Region pending_;
+  // Scratch of one paint, kept so that a paint allocates nothing.
+  Region painting_;
+  std::vector<RECT> regionRects_;
+  std::vector<RECT> present_;
+  ClipRegion clip_;
+  std::function<void()> beforePaint_;
+  bool paintContextOpened_ = false;
+  bool ended_ = false;
+  bool held_ = false;
 };
 
-// A modal dialog built from a template in the executable's resources.
+// A dialog built from a template in the executable's resources (dialog_template.h), run
+// modally (DoModal) or shown beside other windows (Create).
 class CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
@@ -100,10 +190,15 @@ class CDialog : public CWnd {
   // EndDialog; destroys the window and returns the EndDialog result, or -1 when the template is
   // missing.
   virtual INT_PTR DoModal();
-  // Ends the modal loop with this result (also when called during initialisation).
+  // Creates the window, runs WM_INITDIALOG, centres and shows it, and returns: the dialog runs
+  // under whatever loop runs (another dialog's, or the application's) until EndDialog, and its
+  // window stays until DestroyWindow. FALSE when the template is missing.
+  BOOL Create();
+  // Ends the dialog with this result (also when called during initialisation): a modal loop
+  // ends; a dialog made with Create takes no more input.
   void EndDialog(int result);
   // Whether the modal loop is running and EndDialog has not been called.
-  bool IsModalLoopRunning() const { return loopRunning_ && !ended_; }
+  bool IsModalLoopRunning() const { return loopRunning_ && !ended(); }
 
   // The base initialisation: runs UpdateData(FALSE). TRUE asks the layer to focus the first tab
   // stop.
@@ -111,7 +206,6 @@ class CDialog : public CWnd {
 
   // Template id plus HID_BASE_RESOURCE.
   DWORD GetHelpContextId() const override;
-  UINT GetTemplateId() const { return templateId_; }
 
  protected:
   // WM_INITDIALOG runs OnInitDialog; a close request ends the dialog as IDCANCEL does.
@@ -123,9 +217,10 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Creates the window and runs WM_INITDIALOG; returns what OnInitDialog returned.
+  bool Start(const DialogTemplate& dialogTemplate);
+
   UINT templateId_;
-  CWnd* parent_;
-  bool ended_ = false;
   bool loopRunning_ = false;
   int result_ = 0;
 };
@@ -149,6 +244,5 @@ class CPaintDC final : public PaintDevice {
 
  private:
   CWnd* wnd_;
-  RasterDevice* device_;
   bool open_ = false;
 };

@@ -520,9 +520,9 @@ TEST_F(FeederDialogTest, InitInstanceRunsTheDialogAsMainWindowAndReturnsFalse) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
 
   // Without its template the dialog does not run and InitInstance still returns.
-  ClearDialogTemplates();
+  SetDialogTemplates({});
   EXPECT_EQ(app.InitInstance(), FALSE);
-  RegisterDialogTemplates(FeederDialogTemplates());
+  SetDialogTemplates(FeederDialogTemplates());
 }
 
 }  // namespace

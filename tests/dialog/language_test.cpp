@@ -19,8 +19,8 @@
 
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
-#include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
+#include "platform/window/window_backend.h"
 #include "res/resource.h"
 #include "tests/res/original_texts.h"
 #include "tests/window/modal_test_support.h"

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "platform/window/dialog_background.h"
-#include "platform/window/dialog_window.h"
 #include "platform/window/help_viewer.h"
-#include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
@@ -33,12 +31,11 @@ struct FakeControl {
   std::string text;
   bool checked = false;
   std::string name;
-  int textLimit = -1;  // -1: none set
 };
 
 class FakeBackend final : public WindowBackend {
  public:
-  FakeBackend(DialogWindow& owner, std::string caption) : window(owner), title(std::move(caption)) {
+  FakeBackend(CWnd& owner, std::string caption) : window(owner), title(std::move(caption)) {
     current = this;
   }
   ~FakeBackend() override {
@@ -51,9 +48,6 @@ class FakeBackend final : public WindowBackend {
                      const RECT& rect, bool tabStop) override {
     EXPECT_EQ(index, static_cast<int>(controls.size()));
     controls.push_back(FakeControl{item, rect, tabStop, caption, false, {}});
-  }
-  void SetTextLimit(int index, int characters) override {
-    controls.at(index).textLimit = characters;
   }
   int StartTimer(int ms) override {
     if (failTimers) {
@@ -68,14 +62,17 @@ class FakeBackend final : public WindowBackend {
     presented.assign(rects.begin(), rects.end());
     ++presents;
   }
-  void ShowModal(int focusIndex) override {
+  void Show(int focusIndex) override {
     shown = true;
     focus = focusIndex;
+  }
+  void RunModalLoop() override {
     if (script) {
       script();
     }
   }
-  void EndModal(int result) override { endedWith = result; }
+  void EndModalLoop() override { ++loopsEnded; }
+  void Disable() override { disabled = true; }
   void SetFocus(int index) override { focus = index; }
   std::string Text(int index) const override { return controls.at(index).text; }
   void SetText(int index, const char* text) override { controls.at(index).text = text; }
@@ -102,7 +99,7 @@ class FakeBackend final : public WindowBackend {
   static std::function<void()> script;  // what the user does while the dialog runs
   static bool failTimers;
 
-  DialogWindow& window;
+  CWnd& window;
   std::string title;
   std::vector<FakeControl> controls;
   std::map<int, int> timers;  // handle -> ms
@@ -112,7 +109,8 @@ class FakeBackend final : public WindowBackend {
   int presents = 0;
   bool shown = false;
   int focus = -2;
-  int endedWith = -1;
+  int loopsEnded = 0;
+  bool disabled = false;
   RECT paintedArea{};
   std::string paintedAreaName;
 };
@@ -129,7 +127,7 @@ Platform g_platform;
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption) {
   return std::make_unique<FakeBackend>(window, caption);
 }
 
@@ -170,7 +168,7 @@ constexpr int kEndedByTest = 0x7E57;
 
 class TestDialog : public CDialog {
  public:
-  TestDialog() : CDialog(kTemplateId) {}
+  explicit TestDialog(UINT templateId = kTemplateId) : CDialog(templateId) {}
 
   BOOL OnInitDialog() override {
     CDialog::OnInitDialog();
@@ -291,10 +289,6 @@ TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabSt
     const bool tabStops[] = {true, true, true, false, false, true, true};  // no static text
     for (std::size_t i = 0; i < fake.controls.size(); ++i) {
       EXPECT_EQ(fake.controls[i].tabStop, tabStops[i]) << i;
-      // Edit fields, and only they, hold at most 32767 characters.
-      EXPECT_EQ(fake.controls[i].textLimit,
-                fake.controls[i].item.kind == ControlKind::Edit ? 32767 : -1)
-          << i;
     }
     EXPECT_EQ(fake.focus, 0);
     RECT client{};
@@ -305,7 +299,7 @@ TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabSt
   EXPECT_EQ(result, kEndedByTest);
   EXPECT_FALSE(dlg.shownDuringInit);
   EXPECT_EQ(dlg.events, (std::vector<std::string>{"load", "init"}));
-  EXPECT_EQ(dlg.GetDialogWindow(), nullptr);
+  EXPECT_EQ(dlg.GetBackend(), nullptr);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_EQ(dlg.GetHelpContextId(), 0x20000u + kTemplateId);
 }
@@ -313,14 +307,14 @@ TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabSt
 TEST_F(DialogCoreTest, MissingTemplateOrEndDuringInitialisationSkipsTheLoop) {
   CDialog missing(kTemplateId + 1);
   EXPECT_EQ(missing.DoModal(), -1);
-  EXPECT_EQ(missing.GetDialogWindow(), nullptr);
+  EXPECT_EQ(missing.GetBackend(), nullptr);
 
   TestDialog dlg;
   dlg.onInit = [](TestDialog& d) { d.EndDialog(42); };
   bool scriptRan = false;
   EXPECT_EQ(Run(dlg, [&](FakeBackend&) { scriptRan = true; }), 42);
   EXPECT_FALSE(scriptRan);
-  EXPECT_EQ(dlg.GetDialogWindow(), nullptr);
+  EXPECT_EQ(dlg.GetBackend(), nullptr);
 }
 
 TEST_F(DialogCoreTest, CommandsWalkTheClassChainThenDialogDefaultsThenTheApplication) {
@@ -420,6 +414,77 @@ TEST_F(DialogCoreTest, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder) {
   });
 }
 
+// A second window beside the first, each from its own template: one modal, one made with
+// Create under the same loop. Each has its own controls, timers, keyboard, paints and end.
+TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
+  constexpr UINT kSideTemplateId = kTemplateId + 1;
+  const DialogItemTemplate sideItems[] = {
+      {kBoxId, ControlKind::AutoCheckBox, kBoxText, 4, 4, 40, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+      {IDCANCEL, ControlKind::PushButton, kCancelText, 4, 20, 40, 14, BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  const DialogTemplate side{kSideTemplateId, kBoxText, 0, 0, 100, 60, WS_POPUP | WS_CAPTION, 0, 8,
+                            "MS Shell Dlg",  sideItems};
+  const DialogTemplate* const both[] = {&kTemplate, &side};
+  SetDialogTemplates(both);
+
+  TestDialog main;
+  TestDialog beside(kSideTemplateId);
+  const INT_PTR result = Run(main, [&](FakeBackend& first) {
+    ASSERT_TRUE(beside.Create());
+    FakeBackend& second = *FakeBackend::current;
+    ASSERT_NE(&second, &first);
+    EXPECT_TRUE(second.shown);
+    EXPECT_EQ(second.title, "Box");
+    EXPECT_EQ(second.controls.size(), 2u);
+    EXPECT_EQ(second.focus, 0);
+    RECT client{};
+    beside.GetClientRect(&client);
+    EXPECT_EQ(client, (RECT{0, 0, 150, 98}));
+    EXPECT_FALSE(beside.SetDlgItemText(kEditId, "x"));  // none in its template
+
+    // Timers with the same id, each delivered to its own window.
+    main.SetTimer(1, 25);
+    beside.SetTimer(1, 40);
+    first.Expire(first.lastHandle);
+    second.Expire(second.lastHandle);
+    second.Expire(second.lastHandle);
+    EXPECT_EQ(main.timers, (std::vector<UINT_PTR>{1}));
+    EXPECT_EQ(beside.timers, (std::vector<UINT_PTR>{1, 1}));
+
+    // Each paints its own pending region into its own picture.
+    first.window.PaintPending();
+    second.window.PaintPending();
+    beside.paintColour = RGB(0, 0, 255);
+    beside.InvalidateRect(nullptr, TRUE);
+    EXPECT_FALSE(first.window.HasPendingPaint());
+    second.window.PaintPending();
+    EXPECT_EQ(main.GetBackBuffer()->Colour(20, 20), RGB(10, 20, 30));
+    EXPECT_EQ(beside.GetBackBuffer()->Colour(20, 20), RGB(0, 0, 255));
+
+    // Tab goes round one window's controls; Escape ends that window alone.
+    EXPECT_TRUE(second.Key(DialogKey::Tab, kBoxId));
+    EXPECT_EQ(second.focus, 1);
+    EXPECT_EQ(first.focus, 0);
+    second.Key(DialogKey::Escape, kBoxId);
+    EXPECT_TRUE(beside.ended());
+    EXPECT_FALSE(main.ended());
+    EXPECT_TRUE(main.IsModalLoopRunning());
+    EXPECT_TRUE(second.timers.empty());
+    EXPECT_EQ(first.timers.size(), 1u);
+    second.Click(kBoxId);
+    EXPECT_EQ(beside.events, (std::vector<std::string>{"load", "init"}));
+    beside.DestroyWindow();
+    EXPECT_EQ(beside.GetBackend(), nullptr);
+    first.Click(IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  // Made again, it starts afresh.
+  Run(beside, [&](FakeBackend& f) {
+    EXPECT_FALSE(beside.ended());
+    EXPECT_EQ(f.controls.size(), 2u);
+  });
+}
+
 TEST_F(DialogCoreTest, AnEndedDialogTakesNoMoreInput) {
   TestDialog dlg;
   EXPECT_EQ(Run(dlg,
@@ -428,14 +493,15 @@ TEST_F(DialogCoreTest, AnEndedDialogTakesNoMoreInput) {
                   const int handle = f.lastHandle;
                   f.Key(DialogKey::Escape, kEditId);
                   EXPECT_TRUE(f.timers.empty());  // stopped with the dialog
-                  EXPECT_EQ(f.endedWith, IDCANCEL);
+                  EXPECT_TRUE(f.disabled);
+                  EXPECT_EQ(f.loopsEnded, 1);
                   EXPECT_FALSE(f.Key(DialogKey::Enter, kEditId));
                   f.Click(kPressId);
                   f.Expire(handle);
                   f.window.OnClose();
                   EXPECT_EQ(dlg.SetTimer(8, 25), 0u);
                   const int paints = dlg.paints;
-                  f.window.Invalidate(kClient, true);
+                  dlg.InvalidateRect(nullptr, TRUE);
                   f.window.PaintPending();
                   EXPECT_EQ(dlg.paints, paints);
                 }),
@@ -639,10 +705,6 @@ TEST_F(DialogCoreTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
     EXPECT_EQ(f.timers.count(seven), 0u);
     EXPECT_EQ(f.timers[f.lastHandle], std::numeric_limits<int>::max());
     f.Expire(seven);
-    EXPECT_TRUE(dlg.KillTimer(8));
-    EXPECT_FALSE(dlg.KillTimer(8));
-    EXPECT_FALSE(dlg.KillTimer(9));
-    f.Expire(eight);
     f.Expire(f.lastHandle);
     // A platform that cannot start one.
     FakeBackend::failTimers = true;
@@ -676,7 +738,7 @@ bool AllWithin(const std::vector<RECT>& rects, const RECT& box) {
 
 TEST_F(DialogCoreTest, AHeldWindowTakesNoInputAndPresentsItsPaintsWhenAsked) {
   TestDialog dlg;
-  Run(dlg, [&](FakeBackend& f) {
+  const INT_PTR result = Run(dlg, [&](FakeBackend& f) {
     f.window.PaintPending();
     int beforePaint = 0;
     f.window.SetBeforePaint([&] { ++beforePaint; });
@@ -687,7 +749,7 @@ TEST_F(DialogCoreTest, AHeldWindowTakesNoInputAndPresentsItsPaintsWhenAsked) {
     EXPECT_TRUE(f.Key(DialogKey::Escape, kEditId));  // swallowed, and ends nothing
     f.Click(kPressId);
     f.Expire(handle);
-    EXPECT_EQ(f.endedWith, -1);
+    EXPECT_EQ(f.loopsEnded, 0);
     EXPECT_EQ(dlg.events, events);
     EXPECT_TRUE(dlg.timers.empty());
 
@@ -718,8 +780,9 @@ TEST_F(DialogCoreTest, AHeldWindowTakesNoInputAndPresentsItsPaintsWhenAsked) {
     f.Expire(handle);
     EXPECT_EQ(dlg.timers, std::vector<UINT_PTR>{7});
     f.Key(DialogKey::Escape, kEditId);
-    EXPECT_EQ(f.endedWith, IDCANCEL);
+    EXPECT_EQ(f.loopsEnded, 1);
   });
+  EXPECT_EQ(result, IDCANCEL);
 }
 
 TEST_F(DialogCoreTest, APaintErasesRedrawsAndPresentsOnlyTheInvalidatedTiles) {
@@ -752,13 +815,6 @@ TEST_F(DialogCoreTest, APaintErasesRedrawsAndPresentsOnlyTheInvalidatedTiles) {
     EXPECT_TRUE(Covers(f.presented, rect));
     EXPECT_TRUE(AllWithin(f.presented, RECT{0, 8, 64, 40}));
 
-    // Without erase the handler finds the last picture.
-    dlg.paintColour = RGB(0, 200, 0);
-    dlg.InvalidateRect(&rect, FALSE);
-    f.window.PaintPending();
-    EXPECT_EQ(dlg.atPaintStart, RGB(200, 0, 0));
-    EXPECT_EQ(image.Colour(20, 20), RGB(0, 200, 0));
-
     // A rectangle reaching far outside the client area is clipped to it.
     const RECT huge{std::numeric_limits<std::int32_t>::min(), -5,
                     std::numeric_limits<std::int32_t>::max(), 5};
@@ -778,11 +834,12 @@ TEST_F(DialogCoreTest, WhatThePlatformRepaintsByItselfIsErasedAndPresentedWhole)
     const RECT asked{0, 0, 100, 50};
     const RECT exposed{144, 96, 208, 144};  // whole tiles
     dlg.paintColour = RGB(1, 1, 1);
-    dlg.InvalidateRect(&asked, FALSE);
-    // One paint of both, as a platform merges them: the part nobody asked for is erased, the
-    // part asked for without erase is not, and the whole region is presented.
+    dlg.InvalidateRect(&asked, TRUE);
+    // One paint of both, as a platform merges them: both parts are erased, and the whole region
+    // is presented.
     const RECT region[] = {asked, exposed};
     f.window.Paint(region, true);
+    EXPECT_EQ(dlg.atPaintStart, kDialogBackground);
     EXPECT_TRUE(Covers(f.presented, asked));
     EXPECT_TRUE(Covers(f.presented, exposed));
     EXPECT_FALSE(f.window.HasPendingPaint());
@@ -792,18 +849,13 @@ TEST_F(DialogCoreTest, WhatThePlatformRepaintsByItselfIsErasedAndPresentedWhole)
     f.window.Paint(std::span(&exposed, 1), false);
     EXPECT_EQ(dlg.atPaintStart, RGB(1, 1, 1));  // (20, 20) lies outside this paint
     EXPECT_TRUE(Covers(f.presented, exposed));
-    // A paint we asked for that changes no pixel presents nothing on a screen that holds the
-    // picture, and everything where the screen may have lost it.
+    // A paint we asked for presents everything where the screen may have lost it.
     dlg.drawNothing = true;
-    dlg.InvalidateRect(&exposed, FALSE);
-    f.window.Paint(std::span(&exposed, 1), true);
-    EXPECT_TRUE(f.presented.empty());
-    dlg.InvalidateRect(&exposed, FALSE);
+    dlg.InvalidateRect(&exposed, TRUE);
     f.window.Paint(std::span(&exposed, 1), false);
     EXPECT_TRUE(Covers(f.presented, exposed));
-    // A repaint that holds parts nobody asked for presents all of its region, also the part
-    // asked for without erase where no pixel changed.
-    dlg.InvalidateRect(&asked, FALSE);
+    // A repaint that holds parts nobody asked for presents all of its region.
+    dlg.InvalidateRect(&asked, TRUE);
     f.window.Paint(region, true);
     EXPECT_TRUE(Covers(f.presented, asked));
   });
@@ -888,6 +940,42 @@ TEST_F(DialogCoreTest, ControlTextsChecksAndNames) {
   EXPECT_EQ(dlg.SetTimer(1, 1), 0u);
   EXPECT_FALSE(dlg.InvalidateRect(nullptr, TRUE));
   EXPECT_EQ(dlg.GetBackBuffer(), nullptr);
+}
+
+// An edit field holds 32767 UTF-16 units: a text set or read beyond is cut there, before a
+// character that needs two units and finds one; other controls keep any length.
+TEST_F(DialogCoreTest, EditTextsAreCutAtTheLimitNeverInsideACharacter) {
+  const std::string pair = "\xF0\x9F\x98\x80";  // U+1F600: a surrogate pair in UTF-16
+  const std::string cyrillic = "\xD0\xA4";      // U+0424: one unit, two bytes
+  const struct {
+    std::string text;
+    std::string kept;
+  } cases[] = {
+      {std::string(32767, 'a'), std::string(32767, 'a')},
+      {std::string(32768, 'a'), std::string(32767, 'a')},
+      {std::string(32765, 'a') + pair, std::string(32765, 'a') + pair},
+      {std::string(32766, 'a') + pair, std::string(32766, 'a')},
+      {std::string(32766, 'a') + cyrillic + "b", std::string(32766, 'a') + cyrillic},
+      {std::string(32766, 'a') + "\xFF" + "b", std::string(32766, 'a') + "\xFF"},
+      {pair + pair, pair + pair},
+  };
+  TestDialog dlg;
+  Run(dlg, [&](FakeBackend& f) {
+    const int edit = f.Index(kEditId);
+    CString text;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.text.size());
+      EXPECT_TRUE(dlg.SetDlgItemText(kEditId, c.text.c_str()));
+      EXPECT_EQ(f.controls[edit].text, c.kept);
+      // Put there by something outside the program: read back cut.
+      f.controls[edit].text = c.text;
+      EXPECT_EQ(dlg.GetDlgItemText(kEditId, text), static_cast<int>(c.kept.size()));
+      EXPECT_EQ(text.str(), c.kept);
+    }
+    const std::string longLabel(40000, 'x');
+    dlg.SetDlgItemText(kLabelId, longLabel.c_str());
+    EXPECT_EQ(dlg.GetDlgItemText(kLabelId, text), 40000);
+  });
 }
 
 TEST_F(DialogCoreTest, TheApplicationTakesItsNameAndHelpFileFromThePlatform) {

@@ -29,10 +29,10 @@ const DialogTemplate* const kTemplates[] = {&kTemplate};
 class EditFieldTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearDialogTemplates();
-    RegisterDialogTemplates(kTemplates);
+    SetDialogTemplates({});
+    SetDialogTemplates(kTemplates);
   }
-  void TearDown() override { ClearDialogTemplates(); }
+  void TearDown() override { SetDialogTemplates({}); }
 
   // Runs the dialog with the field focused and holding "120".
   static void WithField(const std::function<void(CDialog&, QLineEdit&)>& script) {

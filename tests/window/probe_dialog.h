@@ -96,8 +96,8 @@ struct HelpCall {
 class ProbeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearDialogTemplates();
-    RegisterDialogTemplates(kTemplates);
+    SetDialogTemplates({});
+    SetDialogTemplates(kTemplates);
     RegisterStringTables(kStringTables);
     previousLauncher_ = SetHelpLauncher([this](const std::string& file, UINT command, DWORD data) {
       helpCalls.push_back(HelpCall{file, command, data});
@@ -106,7 +106,7 @@ class ProbeTest : public ::testing::Test {
   }
   void TearDown() override {
     SetHelpLauncher(previousLauncher_);
-    ClearDialogTemplates();
+    SetDialogTemplates({});
     ClearStringTables();
   }
 

@@ -2,17 +2,15 @@
 
 #include <QWidget>
 
-#include "platform/window/dialog_window.h"
 #include "platform/window/wnd.h"
 
 QWidget* WindowWidget(const CWnd& wnd) {
-  DialogWindow* window = wnd.GetDialogWindow();
-  return window != nullptr ? dynamic_cast<QWidget*>(&window->backend()) : nullptr;
+  return dynamic_cast<QWidget*>(wnd.GetBackend());
 }
 
 QWidget* ControlWidget(const CWnd& wnd, int id) {
   QWidget* window = WindowWidget(wnd);
-  const int index = window != nullptr ? wnd.GetDialogWindow()->ControlIndex(id) : -1;
+  const int index = window != nullptr ? wnd.ControlIndex(id) : -1;
   return index >= 0 ? window->findChild<QWidget*>(QStringLiteral("control%1").arg(index),
                                                   Qt::FindDirectChildrenOnly)
                     : nullptr;
@@ -24,7 +22,7 @@ int ControlIdOf(const CWnd& wnd, const QWidget* widget) {
                            : QString();
   bool isControl = false;
   const int index = name.startsWith(QStringLiteral("control")) ? name.mid(7).toInt(&isControl) : -1;
-  return isControl ? wnd.GetDialogWindow()->ControlId(index) : 0;
+  return isControl ? wnd.ControlId(index) : 0;
 }
 
 QWidget* PaintedAreaWidget(const CWnd& wnd) {

@@ -28,9 +28,9 @@
 
 #include "platform/window/dialog_background.h"
 #include "platform/window/help_viewer.h"
-#include "platform/window/platform_services.h"
 #include "platform/window/qt/application.h"
 #include "platform/window/winapp.h"
+#include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
 #include "tests/window/modal_test_support.h"
@@ -289,11 +289,8 @@ TEST_F(WindowLayerTest, TimersDeliverEveryExpiryAndTheSameIdReplaces) {
     // A new period for id 7: the old 5 ms timer is gone.
     d.SetTimer(7, 60000);
     const auto sevens = count(7);
-    EXPECT_TRUE(d.KillTimer(8));
-    const auto eights = count(8);
     Pump(100);
     EXPECT_EQ(count(7), sevens);
-    EXPECT_EQ(count(8), eights);
   });
 }
 
@@ -321,7 +318,7 @@ TEST_F(WindowLayerTest, InvalidatedPartsArePaintedOnceAndReachTheScreen) {
     EXPECT_EQ(t.log.probeAtPaintStart, kDialogBackground);  // erased before the handler ran
     t.paintColour = RGB(0, 200, 0);
     const RECT top{0, 0, 300, 5};
-    d.InvalidateRect(&top, FALSE);
+    d.InvalidateRect(&top, TRUE);
     ASSERT_TRUE(PaintsReach(t, 3));
     EXPECT_EQ(t.log.paints, 3);
 

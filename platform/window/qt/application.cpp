@@ -1,4 +1,4 @@
-// The application's services on the desktop (platform_services.h), and what only the desktop
+// The application's services on the desktop (window_backend.h), and what only the desktop
 // adds to them.
 #include "platform/window/qt/application.h"
 
@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "platform/window/help_viewer.h"
-#include "platform/window/platform_services.h"
 #include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
+#include "platform/window/window_backend.h"
 
 namespace {
 

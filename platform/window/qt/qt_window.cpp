@@ -1,4 +1,4 @@
-// The desktop back end of a dialog window: a Qt widget with the template's controls as real
+// The desktop back end of a window: a Qt widget with the template's controls as real
 // widgets, Qt timers, and the back buffer shown through Qt's backing store. Tests find the
 // widgets by their object names: "control<index>" in template order, and "paintedArea".
 #include <QAccessible>
@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QExposeEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -23,11 +24,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window/dialog_window.h"
 #include "platform/window/qt/dialog_look.h"
 #include "platform/window/qt/display_paint_check.h"
 #include "platform/window/qt/edit_control.h"
 #include "platform/window/window_backend.h"
+#include "platform/window/wnd.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObjec
 
 class QtWindow final : public QWidget, public WindowBackend {
  public:
-  QtWindow(DialogWindow& window, const char* caption)
+  QtWindow(CWnd& window, const char* caption)
       : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
         window_(window),
         bitmap_(window.backBuffer()),
@@ -92,6 +93,8 @@ class QtWindow final : public QWidget, public WindowBackend {
     } else if (item.kind == ControlKind::Edit) {
       auto* edit = new EditControl(caption, this);
       edit->setFrame((item.style & WS_BORDER) != 0);
+      // Qt's line edit cuts typing and pasting at its maximum length.
+      edit->setMaxLength(kEditTextLimit);
       widget = edit;
     } else {
       auto* label = new QLabel(caption, this);
@@ -119,13 +122,6 @@ class QtWindow final : public QWidget, public WindowBackend {
     controls_.push_back(widget);
   }
 
-  // Qt's line edit cuts typing, pastes and setText at its maximum length.
-  void SetTextLimit(int index, int characters) override {
-    if (auto* edit = qobject_cast<QLineEdit*>(&Control(index))) {
-      edit->setMaxLength(characters);
-    }
-  }
-
   int StartTimer(int ms) override { return startTimer(ms, Qt::PreciseTimer); }
   void StopTimer(int handle) override { killTimer(handle); }
   void RequestPaint(const RECT& rect) override { update(QtRect(rect)); }
@@ -150,7 +146,7 @@ class QtWindow final : public QWidget, public WindowBackend {
     }
   }
 
-  void ShowModal(int focus) override {
+  void Show(int focus) override {
     // Centred with its frame, as far as the frame is known before the window is shown.
     winId();
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
@@ -163,18 +159,20 @@ class QtWindow final : public QWidget, public WindowBackend {
     show();
     activateWindow();
     SetFocus(focus);
+  }
+  void RunModalLoop() override {
     QEventLoop loop;
     loop_ = &loop;
-    if (!window_.ended()) {
-      loop.exec();
-    }
+    loop.exec();
     loop_ = nullptr;
   }
-  void EndModal(int /*result*/) override {
+  void EndModalLoop() override {
     if (loop_ != nullptr) {
       loop_->exit(0);
     }
   }
+  // The window stays until the dialog is destroyed; nothing it reports reaches an ended dialog.
+  void Disable() override {}
   void SetFocus(int index) override {
     if (index >= 0) {
       controls_[static_cast<std::size_t>(index)]->setFocus(Qt::TabFocusReason);
@@ -281,8 +279,7 @@ class QtWindow final : public QWidget, public WindowBackend {
       const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
       QT_WARNING_POP
       for (const QRect& r : exposed) {
-        bitmap_.MarkUnsent(ToRect(r));
-        window_.Invalidate(bitmap_.Within(ToRect(r)), true);
+        window_.OnExpose(ToRect(r));
       }
       return false;
     }
@@ -303,7 +300,7 @@ class QtWindow final : public QWidget, public WindowBackend {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Hide:
-        bitmap_.MarkUnsent(RECT{0, 0, bitmap_.width(), bitmap_.height()});
+        window_.OnScreenLost(RECT{0, 0, bitmap_.width(), bitmap_.height()});
         break;
       default:
         break;
@@ -336,18 +333,24 @@ class QtWindow final : public QWidget, public WindowBackend {
 
   // A key the dialog handles, pressed on target; true when it did.
   bool HandleKey(QWidget* target, const QKeyEvent& event) {
-    static constexpr std::pair<int, DialogKey> kKeys[] = {
-        {Qt::Key_Tab, DialogKey::Tab},       {Qt::Key_Backtab, DialogKey::Tab},
-        {Qt::Key_Return, DialogKey::Enter},  {Qt::Key_Enter, DialogKey::Enter},
-        {Qt::Key_Escape, DialogKey::Escape}, {Qt::Key_F1, DialogKey::F1}};
-    const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                     [&event](const auto& k) { return k.first == event.key(); });
-    if (found == std::end(kKeys)) {
+    // Qt has two names for two of them: Shift+Tab is Backtab, and the main Enter key is Return
+    // (Enter is the keypad's).
+    static const std::vector<std::pair<int, DialogKey>> kKeys = [] {
+      std::vector<std::pair<int, DialogKey>> keys{{Qt::Key_Backtab, DialogKey::Tab},
+                                                  {Qt::Key_Return, DialogKey::Enter}};
+      for (const DialogKeyName& key : kDialogKeys) {
+        keys.emplace_back(QKeySequence::fromString(QString::fromLatin1(key.name))[0].key(),
+                          key.key);
+      }
+      return keys;
+    }();
+    const auto found = std::find_if(kKeys.begin(), kKeys.end(),
+                                    [&event](const auto& k) { return k.first == event.key(); });
+    if (found == kKeys.end()) {
       return false;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const auto at = std::find(controls_.begin(), controls_.end(), target);
-    // Qt reports Shift+Tab as Backtab.
     return window_.OnKey(KeyPress{
         found->second, modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
         modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
@@ -355,8 +358,8 @@ class QtWindow final : public QWidget, public WindowBackend {
         at != controls_.end() ? static_cast<int>(at - controls_.begin()) : -1});
   }
 
-  DialogWindow& window_;
-  Bitmap& bitmap_;
+  CWnd& window_;
+  const Bitmap& bitmap_;
   QImage image_;
   std::vector<QWidget*> controls_;
   std::vector<RECT> region_;  // the paint's region, kept so that a paint allocates nothing
@@ -372,6 +375,6 @@ class QtWindow final : public QWidget, public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(DialogWindow& window, const char* caption) {
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption) {
   return std::make_unique<QtWindow>(window, caption);
 }

@@ -1,12 +1,12 @@
-// The application's services in the browser (platform_services.h): no executable file, no
+// The application's services in the browser (window_backend.h): no executable file, no
 // icons of its own (the page has its own), the browser's language list, and no help viewer of
 // its own: a page that carries a help document sets a launcher that shows it (SetHelpLauncher).
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/window/platform_services.h"
 #include "platform/window/winapp.h"
+#include "platform/window/window_backend.h"
 
 // In window_host.js.
 extern "C" int JsUserLanguages(char* buffer, int size);

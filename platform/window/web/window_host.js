@@ -1,13 +1,15 @@
 // The page's side of the browser back end (web_window.cpp), hosting only: it places the DOM
 // elements of a window and its controls, forwards their events to the program and puts the
-// program's pixels on the canvas. Every rule of the dialog is the program's own code.
+// program's pixels on the canvas. Every rule of the dialog is the program's own code. Windows
+// are named by the number the program gives them (Module.feederWindows); the first one made is
+// also Module.feederWindow.
 mergeInto(LibraryManager.library, {
   // The window's geometry goes to the page's style sheet as custom properties (--client-width,
   // --client-height; each control's --x, --y, --w, --h; the painted area's --area-*), in
   // pixels of the client area, so that the page lays the window out at any size: the canvas
   // inside .feeder-client, the controls after it in template order, each marked data-control
   // with its index.
-  JsCreateWindow: function (caption, language, width, height) {
+  JsCreateWindow: function (number, caption, language, width, height, keyNames) {
     var root = document.createElement("div");
     root.className = "feeder-window";
     root.setAttribute("role", "dialog");
@@ -25,35 +27,48 @@ mergeInto(LibraryManager.library, {
     (document.getElementById("feeder") || document.body).appendChild(root);
     document.title = UTF8ToString(caption);
     document.documentElement.lang = UTF8ToString(language);
-    Module.feederWindow = {
-      root: root, canvas: canvas, image: null, controls: [], area: null, text: "",
+    var window_ = {
+      root: root, canvas: canvas, image: null, controls: [], area: null,
       context: canvas.getContext("2d", {alpha: false, desynchronized: true})
     };
-    // The keys the dialog handles itself go to the program first, with the focused control.
-    var keys = {Tab: 1, Enter: 2, Escape: 3, F1: 4};
+    Module.feederWindows = Module.feederWindows || [];
+    Module.feederWindows[number] = window_;
+    if (!Module.feederWindow) Module.feederWindow = window_;
+    // The keys the dialog handles itself (the program's list) go to the program first, with the
+    // focused control.
+    var keys = UTF8ToString(keyNames).split(",");
     root.addEventListener("keydown", function (event) {
-      var key = Object.prototype.hasOwnProperty.call(keys, event.key) ? keys[event.key] : 0;
-      if (key === 0) return;
+      var key = keys.indexOf(event.key);
+      if (key < 0) return;
       var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
       var index = event.target && event.target.dataset ? event.target.dataset.index : undefined;
       var focus = index === undefined ? -1 : Number(index);
-      if (Module._FeederWebKey(key, modifiers, event.repeat ? 1 : 0, focus)) {
+      if (Module._FeederWebKey(number, key, modifiers, event.repeat ? 1 : 0, focus)) {
         event.preventDefault();
         event.stopPropagation();
       }
     }, true);
   },
 
-  // kind: 0 push button, 1 check box, 2 edit field, 3 static text (ControlKind's order).
-  JsCreateControl: function (index, kind, id, caption, x, y, width, height, tabStop, border) {
-    var text = UTF8ToString(caption);
+  JsDestroyWindow: function (number) {
+    var window_ = Module.feederWindows[number];
+    if (window_.root.parentNode) window_.root.parentNode.removeChild(window_.root);
+    if (Module.feederWindow === window_) Module.feederWindow = null;
+    Module.feederWindows[number] = null;
+  },
+
+  // kind: the program's name for it, "button", "checkbox", "edit" or "text"; an edit field takes
+  // at most textLimit UTF-16 units of typing and pasting.
+  JsCreateControl: function (number, index, kindName, id, caption, x, y, width, height, tabStop,
+                             border, textLimit) {
+    var text = UTF8ToString(caption), kind = UTF8ToString(kindName);
     var element, focusable = null;
-    if (kind === 0) {
+    if (kind === "button") {
       element = focusable = document.createElement("button");
       element.type = "button";
       element.textContent = text;
-    } else if (kind === 1) {
+    } else if (kind === "checkbox") {
       element = document.createElement("label");
       focusable = document.createElement("input");
       focusable.type = "checkbox";
@@ -61,10 +76,11 @@ mergeInto(LibraryManager.library, {
       span.textContent = text;
       element.appendChild(focusable);
       element.appendChild(span);
-    } else if (kind === 2) {
+    } else if (kind === "edit") {
       element = focusable = document.createElement("input");
       element.type = "text";
       element.value = text;
+      element.maxLength = textLimit;
       element.spellcheck = false;
       element.autocomplete = "off";
       if (!border) element.classList.add("feeder-borderless");
@@ -72,7 +88,7 @@ mergeInto(LibraryManager.library, {
       element = document.createElement("div");
       element.textContent = text;
     }
-    element.className = "feeder-control feeder-" + ["button", "checkbox", "edit", "text"][kind];
+    element.className = "feeder-control feeder-" + kind;
     element.dataset.control = String(index);
     element.style.setProperty("--x", x);
     element.style.setProperty("--y", y);
@@ -82,88 +98,76 @@ mergeInto(LibraryManager.library, {
       focusable.dataset.id = String(id);
       focusable.dataset.index = String(index);
       focusable.tabIndex = tabStop ? 0 : -1;
-      if (kind !== 2) {
-        focusable.addEventListener("click", function () { Module._FeederWebCommand(index); });
+      if (kind !== "edit") {
+        focusable.addEventListener("click", function () { Module._FeederWebCommand(number, index); });
       }
     }
-    var window_ = Module.feederWindow;
+    var window_ = Module.feederWindows[number];
     window_.controls[index] = {element: element, focusable: focusable, kind: kind,
-                               label: kind === 1 ? element.lastChild : element};
+                               label: kind === "checkbox" ? element.lastChild : element};
     window_.root.appendChild(element);
   },
 
-  // The browser cuts what is typed or pasted at maxLength; a text set or read is cut here.
-  JsSetTextLimit: function (index, characters) {
-    Module.feederWindow.controls[index].element.maxLength = characters;
-  },
-
-  JsShowWindow: function (focus) {
+  JsShowWindow: function (number, focus) {
+    var window_ = Module.feederWindows[number];
     // The page lays the window out before it shows.
-    if (typeof Module.onWindowShown === "function") Module.onWindowShown(Module.feederWindow);
-    Module.feederWindow.root.style.visibility = "visible";
+    if (typeof Module.onWindowShown === "function") Module.onWindowShown(window_);
+    window_.root.style.visibility = "visible";
     // Where the page opens it stays: the focused control is not scrolled to.
-    if (focus >= 0) Module.feederWindow.controls[focus].focusable.focus({preventScroll: true});
+    if (focus >= 0) window_.controls[focus].focusable.focus({preventScroll: true});
   },
 
-  JsEndWindow: function (result) {
-    Module.feederWindow.controls.forEach(function (control) {
+  JsEndWindow: function (number) {
+    var window_ = Module.feederWindows[number];
+    window_.controls.forEach(function (control) {
       if (control.focusable) control.focusable.disabled = true;
     });
-    if (document.activeElement) document.activeElement.blur();
-    if (typeof Module.onDialogEnded === "function") Module.onDialogEnded(result);
+    if (window_.root.contains(document.activeElement)) document.activeElement.blur();
+    if (typeof Module.onDialogEnded === "function") Module.onDialogEnded(window_);
   },
 
-  JsSetFocus: function (index) {
-    Module.feederWindow.controls[index].focusable.focus();
+  JsSetFocus: function (number, index) {
+    Module.feederWindows[number].controls[index].focusable.focus();
   },
 
-  JsIsChecked: function (index) {
-    return Module.feederWindow.controls[index].focusable.checked ? 1 : 0;
+  JsIsChecked: function (number, index) {
+    return Module.feederWindows[number].controls[index].focusable.checked ? 1 : 0;
   },
 
-  JsSetChecked: function (index, checked) {
-    Module.feederWindow.controls[index].focusable.checked = checked !== 0;
+  JsSetChecked: function (number, index, checked) {
+    Module.feederWindows[number].controls[index].focusable.checked = checked !== 0;
   },
 
-  JsSetText__deps: ["$cutToLimit"],
-  JsSetText: function (index, text) {
-    var control = Module.feederWindow.controls[index];
-    if (control.kind === 2) control.element.value = cutToLimit(UTF8ToString(text), control.element);
+  JsSetText: function (number, index, text) {
+    var control = Module.feederWindows[number].controls[index];
+    if (control.kind === "edit") control.element.value = UTF8ToString(text);
     else control.label.textContent = UTF8ToString(text);
   },
 
-  // A control's text in two steps: its length in UTF-8 bytes, then the bytes. A field holds no
-  // more than its limit, even when a script has put more into it.
-  JsTextLength__deps: ["$cutToLimit"],
-  JsTextLength: function (index) {
-    var control = Module.feederWindow.controls[index];
-    Module.feederWindow.text = control.kind === 2 ? cutToLimit(control.element.value, control.element)
-                                                  : control.label.textContent;
-    return lengthBytesUTF8(Module.feederWindow.text);
+  // A control's text in two steps: its length in UTF-8 bytes, then the bytes.
+  $feederText: {value: ""},
+  JsTextLength__deps: ["$feederText"],
+  JsTextLength: function (number, index) {
+    var control = Module.feederWindows[number].controls[index];
+    feederText.value = control.kind === "edit" ? control.element.value : control.label.textContent;
+    return lengthBytesUTF8(feederText.value);
   },
 
-  // The first maxLength UTF-16 units of text, never half of a character.
-  $cutToLimit: function (text, field) {
-    var limit = field.maxLength;
-    if (limit < 0 || text.length <= limit) return text;
-    var code = text.charCodeAt(limit - 1);
-    return text.slice(0, code >= 0xD800 && code <= 0xDBFF ? limit - 1 : limit);
-  },
-
+  JsTakeText__deps: ["$feederText"],
   JsTakeText: function (buffer, size) {
-    stringToUTF8(Module.feederWindow.text, buffer, size);
-    Module.feederWindow.text = "";
+    stringToUTF8(feederText.value, buffer, size);
+    feederText.value = "";
   },
 
-  JsSetAccessibleText: function (index, name, description) {
-    var control = Module.feederWindow.controls[index];
+  JsSetAccessibleText: function (number, index, name, description) {
+    var control = Module.feederWindows[number].controls[index];
     var element = control.focusable || control.element;
     element.setAttribute("aria-label", UTF8ToString(name));
     if (description) element.setAttribute("aria-description", UTF8ToString(description));
   },
 
-  JsSetPaintedArea: function (x, y, width, height, name, description) {
-    var window_ = Module.feederWindow;
+  JsSetPaintedArea: function (number, x, y, width, height, name, description) {
+    var window_ = Module.feederWindows[number];
     if (!window_.area) {
       window_.area = document.createElement("div");
       window_.area.className = "feeder-painted-area";
@@ -179,8 +183,8 @@ mergeInto(LibraryManager.library, {
     window_.area.setAttribute("aria-description", UTF8ToString(description));
   },
 
-  JsStartTimer: function (ms) {
-    var handle = setInterval(function () { Module._FeederWebTimer(handle); }, ms);
+  JsStartTimer: function (number, ms) {
+    var handle = setInterval(function () { Module._FeederWebTimer(number, handle); }, ms);
     return handle;
   },
 
@@ -189,8 +193,8 @@ mergeInto(LibraryManager.library, {
   },
 
   // The part (left, top)-(right, bottom) of the RGBA image at pixels onto the canvas.
-  JsPutPixels: function (pixels, width, height, left, top, right, bottom) {
-    var window_ = Module.feederWindow;
+  JsPutPixels: function (number, pixels, width, height, left, top, right, bottom) {
+    var window_ = Module.feederWindows[number];
     if (window_.image === null || window_.image.data.buffer !== HEAPU8.buffer) {
       window_.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
                                     width, height);
