@@ -1,123 +1,108 @@
 #include "platform/window/qt/toolkit_start_guard.h"
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
-#include <QMessageLogContext>
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
+#include <set>
 #include <utility>
 
 namespace {
 
-ToolkitStartGuard* g_guard = nullptr;
+std::string g_program;
+QtMessageHandler g_previous = nullptr;
 
-// The text after marker in text, up to the end of its line, without trailing dots or spaces;
-// empty when marker is absent.
-std::string After(std::string_view text, std::string_view marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::string_view::npos) {
-    return {};
+void Fail(const std::string& line) {
+  // Straight to the descriptor: the toolkit may be half built, nothing else may run.
+  const std::string text = g_program + ": " + line + "\n";
+  const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+  static_cast<void>(written);
+}
+
+void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (g_previous != nullptr) {
+      g_previous(type, context, text);
+    }
+    return;
   }
-  std::string_view rest = text.substr(at + marker.size());
-  rest = rest.substr(0, rest.find('\n'));
-  while (!rest.empty() && (rest.back() == '.' || rest.back() == ' ')) {
-    rest.remove_suffix(1);
+  Fail("cannot start the window system: " + text.section(QLatin1Char('\n'), 0, 0).toStdString());
+  ::_exit(1);
+}
+
+// The names of the window system plugins installed where Qt looks for them.
+std::set<QString> InstalledPlatforms() {
+  std::set<QString> names;
+  QStringList folders = QCoreApplication::libraryPaths();
+  for (QString& folder : folders) {
+    folder += QStringLiteral("/platforms");
   }
-  return std::string(rest);
+  const QString own = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+  if (!own.isEmpty()) {
+    folders.prepend(own);
+  }
+  for (const QString& folder : folders) {
+    for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+      QPluginLoader plugin(folder + QLatin1Char('/') + file);
+      const QJsonArray keys = plugin.metaData()
+                                  .value(QStringLiteral("MetaData"))
+                                  .toObject()
+                                  .value(QStringLiteral("Keys"))
+                                  .toArray();
+      for (const auto& key : keys) {
+        names.insert(key.toString().toLower());
+      }
+    }
+  }
+  return names;
 }
 
 }  // namespace
 
-ToolkitStartGuard::ToolkitStartGuard(std::string program) : program_(std::move(program)) {
-  g_guard = this;
-  active_ = true;
-  previous_ = qInstallMessageHandler(&ToolkitStartGuard::Handle);
+bool ToolkitCanStart(const std::string& program) {
+  g_program = program;
+  // Qt's choice: the first of the list it is given, else X11 outside a Wayland session.
+  const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0);
+  const QString name = asked.section(QLatin1Char(':'), 0, 0).toLower();
+  if (!name.isEmpty()) {
+    const std::set<QString> installed = InstalledPlatforms();
+    if (installed.count(name) == 0) {
+      QStringList available(installed.begin(), installed.end());
+      Fail("cannot start the window system: no platform plugin \"" + name.toStdString() +
+           "\" (available: " + available.join(QStringLiteral(", ")).toStdString() + ")");
+      return false;
+    }
+  }
+  const bool x11 = name == QStringLiteral("xcb") ||
+                   (name.isEmpty() && qEnvironmentVariable("XDG_SESSION_TYPE") != "wayland");
+  if (!x11) {
+    return true;
+  }
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool connected = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  if (!connected) {
+    const char* display = std::getenv("DISPLAY");
+    Fail(display == nullptr || *display == '\0'
+             ? "cannot open display: the DISPLAY environment variable is not set"
+             : "cannot open display '" + std::string(display) + "'");
+  }
+  return connected;
+}
+
+ToolkitStartGuard::ToolkitStartGuard(std::string program) {
+  g_program = std::move(program);
+  g_previous = qInstallMessageHandler(&Handle);
 }
 
 ToolkitStartGuard::~ToolkitStartGuard() {
-  Started();
-}
-
-void ToolkitStartGuard::Started() {
-  if (!active_) {
-    return;
-  }
-  active_ = false;
-  qInstallMessageHandler(previous_);
-  g_guard = nullptr;
-  for (const HeldMessage& message : held_) {
-    const QByteArray category = QByteArray::fromStdString(message.category);
-    const QMessageLogContext context(nullptr, 0, nullptr,
-                                     message.category.empty() ? nullptr : category.constData());
-    const QString text = QString::fromStdString(message.text);
-    if (previous_ != nullptr) {
-      previous_(message.type, context, text);
-    } else {
-      std::fprintf(stderr, "%s%s%s\n", message.category.c_str(),
-                   message.category.empty() ? "" : ": ", message.text.c_str());
-    }
-  }
-  held_.clear();
-}
-
-std::string ToolkitStartGuard::FailureReason(const std::vector<HeldMessage>& held,
-                                             const std::string& fatalText, const char* display) {
-  // The X11 plugin says which display it could not reach; the variable says it best.
-  for (const HeldMessage& message : held) {
-    if (message.category == "qt.qpa.xcb" && message.text.rfind("could not connect", 0) == 0) {
-      if (display == nullptr || *display == '\0') {
-        return "cannot open display: the DISPLAY environment variable is not set";
-      }
-      return "cannot open display '" + std::string(display) + "'";
-    }
-  }
-  // Otherwise the plugin loader's own reason, with the plugins there are.
-  std::string reason;
-  for (const HeldMessage& message : held) {
-    if (message.category == "qt.qpa.plugin" &&
-        message.text.find("even though it was found") == std::string::npos) {
-      reason = message.text;
-      break;
-    }
-  }
-  if (reason.empty()) {
-    for (const HeldMessage& message : held) {
-      if (message.type != QtDebugMsg && message.type != QtInfoMsg) {
-        reason = message.text;
-        break;
-      }
-    }
-  }
-  if (reason.empty()) {
-    reason = fatalText.substr(0, fatalText.find('\n'));
-  }
-  std::string line = "cannot start the window system: " + reason;
-  const std::string available = After(fatalText, "Available platform plugins are: ");
-  if (!available.empty()) {
-    line += " (available: " + available + ")";
-  }
-  return line;
-}
-
-void ToolkitStartGuard::Handle(QtMsgType type, const QMessageLogContext& context,
-                               const QString& text) {
-  ToolkitStartGuard* const guard = g_guard;
-  if (guard == nullptr) {
-    return;
-  }
-  if (type != QtFatalMsg) {
-    guard->held_.push_back(HeldMessage{
-        type, context.category != nullptr ? std::string(context.category) : std::string(),
-        text.toStdString()});
-    return;
-  }
-  const std::string line = guard->program_ + ": " +
-                           FailureReason(guard->held_, text.toStdString(), std::getenv("DISPLAY")) +
-                           "\n";
-  // Straight to the descriptor and out: the toolkit is half built, nothing else may run.
-  const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  static_cast<void>(written);
-  ::_exit(1);
+  qInstallMessageHandler(g_previous);
 }

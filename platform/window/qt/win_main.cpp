@@ -2,7 +2,12 @@
 // application object run, end with status 0 however its window ended. A toolkit that cannot
 // start ends the program with one line on standard error and status 1.
 #include <QApplication>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/process/standard_descriptors.h"
 #include "platform/window/qt/application.h"
@@ -19,9 +24,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open /dev/null: %s\n", program.c_str(), std::strerror(errno));
     return 1;
   }
-  ToolkitStartGuard guard(program);
+  if (!ToolkitCanStart(program)) {
+    return 1;
+  }
+  std::optional<ToolkitStartGuard> guard(std::in_place, program);
   QApplication application(argc, argv);
-  guard.Started();
+  guard.reset();
   if (!DisplayCanBePainted()) {
     ReportCannotPaint();
     return 1;
