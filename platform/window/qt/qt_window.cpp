@@ -1,6 +1,6 @@
 // The desktop back end of a window: a Qt widget with the template's controls as real
-// widgets, Qt timers, and the back buffer shown through Qt's backing store. Tests find the
-// widgets by their object names: "control<index>" in template order, and "paintedArea".
+// widgets, Qt timers, and the back buffer drawn into the update region with QPainter. Tests find
+// the widgets by their object names: "control<index>" in template order, and "paintedArea".
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -127,22 +126,8 @@ class QtWindow final : public QWidget, public WindowBackend {
   void RequestPaint(const RECT& rect) override { update(QtRect(rect)); }
 
   void Present(std::span<const RECT> rects) override {
-    if (store_ == nullptr) {
-      for (const RECT& r : rects) {
-        painter_->drawImage(QtRect(r), image_, QtRect(r));
-      }
-      return;
-    }
-    uchar* const bits = store_->bits();
-    const auto bytesPerLine = static_cast<std::size_t>(store_->bytesPerLine());
-    const auto* const source = reinterpret_cast<const uchar*>(std::as_const(bitmap_).data());
     for (const RECT& r : rects) {
-      const auto left = static_cast<std::size_t>(r.left) * sizeof(std::uint32_t);
-      const auto bytes = static_cast<std::size_t>(r.right - r.left) * sizeof(std::uint32_t);
-      for (auto y = static_cast<std::size_t>(r.top); y < static_cast<std::size_t>(r.bottom); ++y) {
-        std::memcpy(bits + y * bytesPerLine + left, source + y * bitmap_.strideBytes() + left,
-                    bytes);
-      }
+      painter_->drawImage(QtRect(r), image_, QtRect(r));
     }
   }
 
@@ -221,24 +206,17 @@ class QtWindow final : public QWidget, public WindowBackend {
     for (const QRect& r : event->region()) {
       region_.push_back(ToRect(r));
     }
-    // Whenever the paint goes to Qt's backing store, the changed tiles are copied into it word
-    // for word: that costs the live program less CPU than opening a painter and drawing them
-    // (docs/performance.md).
     QPainter painter;
-    store_ = BackingStoreImage();
-    const void* device = store_ != nullptr ? store_->bits() : nullptr;  // detaches, as Qt does
-    if (store_ == nullptr) {
-      if (!painter.begin(this)) {
-        // A screen start-up's check did not catch: nothing can be shown, so the program ends
-        // as it does for a display it cannot use.
-        ReportCannotPaint();
-        std::_Exit(1);
-      }
-      // At a device pixel ratio above 1 each image pixel becomes a sharp block.
-      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      painter_ = &painter;
-      device = painter.paintEngine()->paintDevice();
+    if (!painter.begin(this)) {
+      // A screen start-up's check did not catch: nothing can be shown, so the program ends as it
+      // does for a display it cannot use.
+      ReportCannotPaint();
+      std::_Exit(1);
     }
+    // At a device pixel ratio above 1 each image pixel becomes a sharp block.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_ = &painter;
+    const void* device = painter.paintEngine()->paintDevice();
     // The device keeps what was drawn on it before (WA_OpaquePaintEvent) when it is the one
     // drawn on last time and Qt did not clear it first, as it does for a translucent window.
     const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
@@ -246,7 +224,6 @@ class QtWindow final : public QWidget, public WindowBackend {
     const bool screenHolds = device == shownOn_ && !translucent;
     shownOn_ = device;
     window_.Paint(region_, screenHolds);
-    store_ = nullptr;
     painter_ = nullptr;
   }
   void showEvent(QShowEvent* event) override {
@@ -311,26 +288,6 @@ class QtWindow final : public QWidget, public WindowBackend {
  private:
   QWidget& Control(int index) const { return *controls_[static_cast<std::size_t>(index)]; }
 
-  // The backing store's image when this paint goes straight into it (a 32-bit image in our
-  // layout, at scale 1, without an offset), else null.
-  QImage* BackingStoreImage() const {
-    QPoint offset;
-    QPaintDevice* const device = redirected(&offset);
-    if (device == nullptr || sharedPainter() != nullptr || !offset.isNull() ||
-        device->devType() != QInternal::Image) {
-      return nullptr;
-    }
-    auto* target = static_cast<QImage*>(device);
-    const QImage::Format format = target->format();
-    // Our pixels are opaque (alpha 0xFF): the same words in these three layouts.
-    const bool sameLayout = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                            format == QImage::Format_ARGB32_Premultiplied;
-    return sameLayout && target->devicePixelRatio() == 1.0 && target->width() >= width() &&
-                   target->height() >= height()
-               ? target
-               : nullptr;
-  }
-
   // A key the dialog handles, pressed on target; true when it did.
   bool HandleKey(QWidget* target, const QKeyEvent& event) {
     // Qt has two names for two of them: Shift+Tab is Backtab, and the main Enter key is Return
@@ -362,12 +319,9 @@ class QtWindow final : public QWidget, public WindowBackend {
   const Bitmap& bitmap_;
   QImage image_;
   std::vector<QWidget*> controls_;
-  std::vector<RECT> region_;  // the paint's region, kept so that a paint allocates nothing
-  // Where the paint being handled presents: the backing store's image, or a painter.
-  QImage* store_ = nullptr;
-  QPainter* painter_ = nullptr;
-  // The device (or, copied into straight, the pixels) the last paint went to; compared, never
-  // used.
+  std::vector<RECT> region_;     // the paint's region, kept so that a paint allocates nothing
+  QPainter* painter_ = nullptr;  // the paint being handled presents through it
+  // The device the last paint went to; compared, never used.
   const void* shownOn_ = nullptr;
   QWidget* paintedArea_ = nullptr;
   QEventLoop* loop_ = nullptr;
