@@ -67,36 +67,20 @@ struct MessageMap {
 
 // Handlers of a derived class are stored as members of the root class; dispatch calls them
 // on the object that owns the table, so the conversion back is always to the right class.
-#define ON_WM_PAINT()      \
-  {WM_PAINT,               \
-   0,                      \
-   0,                      \
-   HandlerSignature::Void, \
-   {.plain = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnPaint)}},
-#define ON_WM_QUERYDRAGICON() \
-  {WM_QUERYDRAGICON,          \
-   0,                         \
-   0,                         \
-   HandlerSignature::Cursor,  \
-   {.cursor = static_cast<HCURSOR (CCmdTarget::*)()>(&ThisClass::OnQueryDragIcon)}},
-#define ON_WM_TIMER()       \
-  {WM_TIMER,                \
-   0,                       \
-   0,                       \
-   HandlerSignature::Timer, \
-   {.timer = static_cast<void (CCmdTarget::*)(UINT_PTR)>(&ThisClass::OnTimer)}},
+#define FEEDER_MESSAGE_ENTRY(message, code, id, signature, field, type, member) \
+  {(message), (code), (id), HandlerSignature::signature, {.field = static_cast<type>(member)}},
+#define ON_WM_PAINT() \
+  FEEDER_MESSAGE_ENTRY(WM_PAINT, 0, 0, Void, plain, void (CCmdTarget::*)(), &ThisClass::OnPaint)
+#define ON_WM_QUERYDRAGICON()                                                             \
+  FEEDER_MESSAGE_ENTRY(WM_QUERYDRAGICON, 0, 0, Cursor, cursor, HCURSOR (CCmdTarget::*)(), \
+                       &ThisClass::OnQueryDragIcon)
+#define ON_WM_TIMER()                                                                \
+  FEEDER_MESSAGE_ENTRY(WM_TIMER, 0, 0, Timer, timer, void (CCmdTarget::*)(UINT_PTR), \
+                       &ThisClass::OnTimer)
 #define ON_COMMAND(id, member) \
-  {WM_COMMAND,                 \
-   0,                          \
-   (id),                       \
-   HandlerSignature::Void,     \
-   {.plain = static_cast<void (CCmdTarget::*)()>(member)}},
+  FEEDER_MESSAGE_ENTRY(WM_COMMAND, 0, id, Void, plain, void (CCmdTarget::*)(), member)
 #define ON_BN_CLICKED(id, member) \
-  {WM_COMMAND,                    \
-   BN_CLICKED,                    \
-   (id),                          \
-   HandlerSignature::Void,        \
-   {.plain = static_cast<void (CCmdTarget::*)()>(member)}},
+  FEEDER_MESSAGE_ENTRY(WM_COMMAND, BN_CLICKED, id, Void, plain, void (CCmdTarget::*)(), member)
 
 // Root of everything that receives commands: windows and the application object.
 class CCmdTarget {

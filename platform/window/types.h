@@ -17,7 +17,8 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
-// An icon loaded from the executable's resources; null when there is none. It is never freed.
+// An icon loaded from the executable's resources, named by its resource id (never read through);
+// null when there is none. It is never freed.
 struct IconResource;
 using HICON = const IconResource*;
 using HCURSOR = HICON;

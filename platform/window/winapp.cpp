@@ -2,7 +2,7 @@
 // that are the same on every back end; window_backend.h names what each back end adds.
 #include "platform/window/winapp.h"
 
-#include <map>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,12 +10,6 @@
 #include "platform/window/help_viewer.h"
 #include "platform/window/string_table.h"
 #include "platform/window/window_backend.h"
-
-// What an icon handle points at: the resource it was loaded from. The back end reads the
-// pictures themselves when a window needs them.
-struct IconResource {
-  UINT id = 0;
-};
 
 namespace {
 
@@ -63,13 +57,11 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
 }
 
 HICON LoadIconResource(UINT resourceId) {
-  static std::map<UINT, IconResource> loaded;
-  if (!HasIconResource(resourceId)) {
-    return nullptr;
-  }
-  IconResource& icon = loaded[resourceId];
-  icon.id = resourceId;
-  return &icon;
+  // The handle names the resource and is never read through: the back end reads the pictures
+  // themselves when a window needs them.
+  return HasIconResource(resourceId)
+             ? reinterpret_cast<HICON>(static_cast<std::uintptr_t>(resourceId))
+             : nullptr;
 }
 
 HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose) {
