@@ -102,16 +102,13 @@ int CWnd::ControlId(int index) const {
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
   const int index = ControlIndex(id);
-  return index >= 0 &&
-                 controls_[static_cast<std::size_t>(index)].kind == ControlKind::AutoCheckBox &&
-                 backend_->Checked(index)
-             ? BST_CHECKED
-             : BST_UNCHECKED;
+  return Is(index, ControlKind::AutoCheckBox) && backend_->Checked(index) ? BST_CHECKED
+                                                                          : BST_UNCHECKED;
 }
 
 BOOL CWnd::CheckDlgButton(int id, UINT check) {
   const int index = ControlIndex(id);
-  if (index < 0 || controls_[static_cast<std::size_t>(index)].kind != ControlKind::AutoCheckBox) {
+  if (!Is(index, ControlKind::AutoCheckBox)) {
     return FALSE;
   }
   backend_->SetChecked(index, check == BST_CHECKED);
@@ -124,11 +121,8 @@ BOOL CWnd::SetDlgItemText(int id, const char* text) {
     return FALSE;
   }
   const std::string_view value = text != nullptr ? text : "";
-  if (controls_[static_cast<std::size_t>(index)].kind == ControlKind::Edit) {
-    backend_->SetText(index, std::string(CutToEditLimit(value)).c_str());
-  } else {
-    backend_->SetText(index, std::string(value).c_str());
-  }
+  backend_->SetText(
+      index, std::string(Is(index, ControlKind::Edit) ? CutToEditLimit(value) : value).c_str());
   return TRUE;
 }
 
@@ -136,7 +130,7 @@ int CWnd::GetDlgItemText(int id, CString& text) const {
   const int index = ControlIndex(id);
   std::string value = index >= 0 ? backend_->Text(index) : std::string();
   // A field holds no more than its limit, even when something outside put more into it.
-  if (index >= 0 && controls_[static_cast<std::size_t>(index)].kind == ControlKind::Edit) {
+  if (Is(index, ControlKind::Edit)) {
     value.resize(CutToEditLimit(value).size());
   }
   text = CString(std::move(value));
@@ -322,7 +316,7 @@ void CWnd::Command(int id) {
 
 void CWnd::OnClick(int index) {
   if (!ended_ && !held_ && Valid(index)) {
-    Command(controls_[static_cast<std::size_t>(index)].id);
+    Command(ControlId(index));
   }
 }
 
@@ -369,10 +363,7 @@ bool CWnd::OnKey(const KeyPress& key) {
       return true;
     case DialogKey::Enter: {
       // Enter presses the focused push button; anywhere else it is the dialog's OK.
-      const bool onButton =
-          Valid(key.focus) &&
-          controls_[static_cast<std::size_t>(key.focus)].kind == ControlKind::PushButton;
-      Command(onButton ? controls_[static_cast<std::size_t>(key.focus)].id : IDOK);
+      Command(Is(key.focus, ControlKind::PushButton) ? ControlId(key.focus) : IDOK);
       return true;
     }
     case DialogKey::Escape:

@@ -158,6 +158,9 @@ class CWnd : public CCmdTarget {
   bool Valid(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < controls_.size();
   }
+  bool Is(int index, ControlKind kind) const {
+    return Valid(index) && controls_[static_cast<std::size_t>(index)].kind == kind;
+  }
   void Command(int id);
   // The tab stop after (or before) index in template order, going round; -1 when none.
   int NextTabStop(int index, bool backwards) const;

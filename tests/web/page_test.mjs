@@ -383,6 +383,12 @@ async function RobustnessChecks(page, aborts) {
   const running = await page.waitForFunction(() => Module.paints > 20, { timeout: kWaitMs }).then(() => true, () => false);
   Check(pasted === 32767 && running, `a 3 MB paste is cut at ${pasted} characters, and an 8 MB field applied leaves the page running`);
 
+  // A character of two UTF-16 units pasted where one is left is not split.
+  await page.click(Control(IDC_EDIT_UR), { clickCount: 3 });
+  await page.keyboard.sendCharacter("0".repeat(32766) + "\u{1F600}");
+  const units = await page.evaluate((c) => document.querySelector(c).value.length, Control(IDC_EDIT_UR));
+  Check(units === 32766, `a pair pasted at the field's last unit is left out whole (${units} units kept)`);
+
   // An address of a direction list of 160,000 items (1 MB) is named and left out; so are
   // 200,000 names of nothing (2 MB, about what a browser's address holds), and the page runs.
   const items = Array.from({ length: 160000 }, (_, i) => String(i + 1)).join(",");

@@ -966,11 +966,11 @@ TEST_F(DialogCoreTest, EditTextsAreCutAtTheLimitNeverInsideACharacter) {
     for (const auto& c : cases) {
       SCOPED_TRACE(c.text.size());
       EXPECT_TRUE(dlg.SetDlgItemText(kEditId, c.text.c_str()));
-      EXPECT_EQ(f.controls[edit].text, c.kept);
+      EXPECT_TRUE(f.controls[edit].text == c.kept);
       // Put there by something outside the program: read back cut.
       f.controls[edit].text = c.text;
       EXPECT_EQ(dlg.GetDlgItemText(kEditId, text), static_cast<int>(c.kept.size()));
-      EXPECT_EQ(text.str(), c.kept);
+      EXPECT_TRUE(text.str() == c.kept);
     }
     const std::string longLabel(40000, 'x');
     dlg.SetDlgItemText(kLabelId, longLabel.c_str());

@@ -431,6 +431,19 @@ TEST_F(WindowLayerTest, ControlTextsAndChecksAreTheWidgets) {
     EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
     d.SetDlgItemText(kEditId, std::string(100000, '6').c_str());
     EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32767);
+    // A character of two UTF-16 units that would end at 32768 is left out whole, set or pasted.
+    const std::string pair = "\xF0\x9F\x98\x80";
+    d.SetDlgItemText(kEditId, (std::string(32766, '5') + pair).c_str());
+    EXPECT_EQ(edit->text().size(), 32766);
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32766);
+    d.SetDlgItemText(kEditId, (std::string(32765, '5') + pair).c_str());
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32769);
+    EXPECT_TRUE(text == std::string(32765, '5') + pair);
+    d.SetDlgItemText(kEditId, std::string(32766, '4').c_str());
+    edit->end(false);
+    edit->insert(QString::fromStdString(pair));
+    EXPECT_EQ(d.GetDlgItemText(kEditId, text), 32766);
+    EXPECT_TRUE(text == std::string(32766, '4'));
 
     EXPECT_TRUE(d.CheckDlgButton(kBoxId, BST_CHECKED));
     EXPECT_TRUE(static_cast<QCheckBox*>(Item(d, kBoxId))->isChecked());

@@ -167,7 +167,13 @@ class QtWindow final : public QWidget, public WindowBackend {
   // Line edits, buttons and labels all keep their text in the "text" property, and buttons
   // their check in "checked" (read each frame, so without the property lookup).
   std::string Text(int index) const override {
-    return Control(index).property("text").toString().toStdString();
+    QString text = Control(index).property("text").toString();
+    // The line edit cuts a paste at its maximum length even inside a surrogate pair; the half
+    // left over is no character.
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+      text.chop(1);
+    }
+    return text.toStdString();
   }
   void SetText(int index, const char* text) override {
     Control(index).setProperty("text", QString::fromUtf8(text));

@@ -149,7 +149,9 @@ mergeInto(LibraryManager.library, {
   JsTextLength__deps: ["$feederText"],
   JsTextLength: function (number, index) {
     var control = Module.feederWindows[number].controls[index];
-    feederText.value = control.kind === "edit" ? control.element.value : control.label.textContent;
+    var text = control.kind === "edit" ? control.element.value : control.label.textContent;
+    // Half of a surrogate pair left at the end (by a cut that split one) is no character.
+    feederText.value = /[\uD800-\uDBFF]$/.test(text) ? text.slice(0, -1) : text;
     return lengthBytesUTF8(feederText.value);
   },
 
