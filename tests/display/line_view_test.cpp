@@ -19,6 +19,7 @@
 #include "fake_buttons.h"
 #include "model/animation_clock.h"
 #include "platform/gdi/raster_device.h"
+#include "records.h"
 #include "tests/support/recording.h"
 
 namespace {
@@ -179,32 +180,34 @@ TEST(LineView, TheEnvelopeIsZeroAtTheNodesOfAStandingWave) {
   }
 }
 
-// The topmost pixel of the curve of U in each column, away from the observed point.
-std::array<std::int32_t, kLineViewWidth> CurveTops(const Bitmap& b) {
-  std::array<std::int32_t, kLineViewWidth> tops{};
-  const Box point = PixelsOf(b, kObservedPointColour);
-  for (std::int32_t x = 0; x < b.width(); ++x) {
-    tops[static_cast<std::size_t>(x)] = -1;
-    if (x >= point.left - 1 && x <= point.right + 1) {
-      continue;
-    }
-    for (std::int32_t y = 0; y < b.height(); ++y) {
-      if (b.Colour(x, y) == kRed) {
-        tops[static_cast<std::size_t>(x)] = y;
-        break;
+// The curve of U as the drawing hands it to CDC: the y of its vertex in each column. The curve is
+// measured here and not in pixels because U's pen is 2 px wide: on a steep segment its second
+// strand lies in the next column, so one vertex a pixel lower can make that segment shallow and
+// move the topmost red pixel of the column after it by two while the curve moved by one.
+using Heights = std::array<std::int32_t, static_cast<std::size_t>(kLinePixelsPerWavelength) + 1>;
+
+Heights CurveHeights(const WaveModel& model, const FramePhasors& frame, const ButtonStates& boxes) {
+  RecordingDevice device;
+  EXPECT_EQ(FrameResult::Drawn, PaintLineView(device, model, frame, boxes));
+  Heights heights{};
+  std::size_t column = 0;
+  for (const GdiRecord& r : device.records()) {
+    if ((r.op == GdiOp::MoveTo || r.op == GdiOp::LineTo) && r.pen == WavePen(WaveKind::U)) {
+      if (column < heights.size()) {
+        EXPECT_EQ(kLineAxisLeft + static_cast<std::int32_t>(column), r.x);
+        heights[column] = r.y;
       }
+      ++column;
     }
   }
-  return tops;
+  EXPECT_EQ(heights.size(), column) << "one vertex in every column";
+  return heights;
 }
 
-std::int32_t LargestMove(const std::array<std::int32_t, kLineViewWidth>& a,
-                         const std::array<std::int32_t, kLineViewWidth>& b) {
+std::int32_t LargestMove(const Heights& a, const Heights& b) {
   std::int32_t most = 0;
-  for (std::size_t x = 0; x < a.size(); ++x) {
-    if (a[x] >= 0 && b[x] >= 0) {
-      most = std::max(most, std::abs(a[x] - b[x]));
-    }
+  for (std::size_t c = 0; c < a.size(); ++c) {
+    most = std::max(most, std::abs(a[c] - b[c]));
   }
   return most;
 }
@@ -227,7 +230,7 @@ TEST(LineView, TheCurveStandsWhileThePointWalksAndMovesOnceTheWalkStops) {
     run.tickFrom = 300;
     SCOPED_TRACE(testing::Message()
                  << "Uf " << run.model.incidentAmplitude << " Ur " << run.model.reflectedAmplitude);
-    std::array<std::int32_t, kLineViewWidth> before{};
+    Heights before{};
     std::int32_t pointBefore = 0;
     int stoppedAt = -1;
     for (int n = 0; n < 1400; ++n) {
@@ -239,18 +242,20 @@ TEST(LineView, TheCurveStandsWhileThePointWalksAndMovesOnceTheWalkStops) {
       if (!look) {
         continue;
       }
-      const Bitmap& b = picture.Paint(run.model, frame, boxes);
-      const std::array<std::int32_t, kLineViewWidth> tops = CurveTops(b);
-      const Box point = PixelsOf(b, kObservedPointColour);
+      const Heights heights = CurveHeights(run.model, frame, boxes);
+      const Box point = PixelsOf(picture.Paint(run.model, frame, boxes), kObservedPointColour);
       if (n == 140) {
-        EXPECT_LE(LargestMove(before, tops), 1);  // the same curve, to the rounding
-        EXPECT_NE(pointBefore, point.left);       // 40 steps walked: 0.48 rad, 27 px
+        // The same curve, to the rounding: each step rounds both phases to float, so over 40
+        // steps phi moves by under 1e-5 rad and v by under 1/500 px (|dv/dphi| <= Uf + Ur < 200);
+        // a vertex truncated from v can still cross to the next pixel, never two.
+        EXPECT_LE(LargestMove(before, heights), 1);
+        EXPECT_NE(pointBefore, point.left);  // 40 steps walked: 0.48 rad, 27 px
       }
       if (stoppedAt >= 0 && n == stoppedAt + 50) {
-        EXPECT_GE(LargestMove(before, tops), 10);  // 40 steps of time at one point
+        EXPECT_GE(LargestMove(before, heights), 10);  // 40 steps of time at one point
         EXPECT_EQ(pointBefore, point.left);
       }
-      before = tops;
+      before = heights;
       pointBefore = point.left;
     }
     EXPECT_GT(stoppedAt, 300);
