@@ -39,6 +39,8 @@ std::string Describe(const ValueError& error) {
       return "empty wave name in " + part;
     case ValueFault::NotAWave:
       return part + " is not a wave (U, Uf, Ur, Us, Ub)";
+    case ValueFault::NotAColour:
+      return part + " is not a colour in the form RRGGBB";
   }
   return part;
 }
@@ -75,6 +77,20 @@ std::optional<ValueError> ReadCount(std::string_view text, std::uint64_t max, st
     return Fault(ValueFault::NotACount, text, max);
   }
   out = *value;
+  return std::nullopt;
+}
+
+std::optional<ValueError> ReadColour(std::string_view text, COLORREF& out) {
+  const bool hex =
+      text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      });
+  std::uint32_t rgb = 0;
+  if (!hex || std::from_chars(text.data(), text.data() + 6, rgb, 16).ec != std::errc()) {
+    return Fault(ValueFault::NotAColour, text);
+  }
+  out = RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>((rgb >> 8) & 0xFFu),
+            static_cast<std::uint8_t>(rgb & 0xFFu));
   return std::nullopt;
 }
 

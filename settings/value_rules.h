@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "display/wave_kind.h"
+#include "platform/gdi/gdi.h"
 
 namespace feeder_export {
 
@@ -23,6 +24,7 @@ enum class ValueFault {
   RangeBackwards,   // an item that ends before it starts
   EmptyWaveName,    // a list of waves with an empty item
   NotAWave,         // an item that names no wave
+  NotAColour,       // not six hexadecimal digits RRGGBB
 };
 
 struct ValueError {
@@ -45,6 +47,8 @@ std::optional<std::uint64_t> ParseDigits(std::string_view text);
 std::optional<ValueError> ReadParameter(std::string_view text, float& out);
 // A count from 1 to max.
 std::optional<ValueError> ReadCount(std::string_view text, std::uint64_t max, std::uint64_t& out);
+// A colour as six hexadecimal digits RRGGBB, in either case (the drawing's background).
+std::optional<ValueError> ReadColour(std::string_view text, COLORREF& out);
 // Names of waves, comma-separated (U, Uf, Ur, Us, Ub): each named one is set false in shown.
 std::optional<ValueError> ReadHiddenWaves(std::string_view text,
                                           std::array<bool, kWaveCount>& shown);

@@ -2,12 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
-#include <charconv>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <system_error>
 
 #include "settings/quote.h"
 #include "settings/value_rules.h"
@@ -32,20 +29,6 @@ constexpr const char* kAbout =
 
 std::string Said(const std::optional<ValueError>& error) {
   return error ? Describe(*error) : std::string();
-}
-
-std::string ColourRule(std::string_view text, COLORREF& out) {
-  const bool hex =
-      text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-      });
-  std::uint32_t rgb = 0;
-  if (!hex || std::from_chars(text.data(), text.data() + 6, rgb, 16).ec != std::errc()) {
-    return Quote(text) + " is not a colour in the form RRGGBB";
-  }
-  out = RGB(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>((rgb >> 8) & 0xFFu),
-            static_cast<std::uint8_t>(rgb & 0xFFu));
-  return {};
 }
 
 // The word after an option is its value whatever it looks like, so that a negative number needs
@@ -159,7 +142,7 @@ void DeclareOptions(CLI::App& app, Options& o, bool actWhereRead = true) {
   value(animation, "--hide", "WAVES", "waves the sweep leaves out: U,Uf,Ur,Us,Ub",
         [&o](std::string_view t) { return Said(ReadHiddenWaves(t, o.waveShown)); });
   value(animation, "--background", "RRGGBB", "colour of the drawing area (F0F0F0)",
-        [&o](std::string_view t) { return ColourRule(t, o.background); });
+        [&o](std::string_view t) { return Said(ReadColour(t, o.background)); });
 
   CLI::App* outputs = group("The outputs, at least one");
   outputs->require_option(1, 0);
