@@ -49,7 +49,7 @@ unsigned CFeederDlg::IsDlgButtonChecked(int id) const {
 
 void CFeederDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  SetTimer(ANIMATION_TIMER_ID, ANIMATION_PERIOD_MS, nullptr);
+  SetTimer(ANIMATION_TIMER_ID, TimerPeriodMs(kAnimationSpeeds[state_.speedIndex]), nullptr);
   state_.redrawRect = RECT{0, 0, 600, 400};
   state_.model.UpdateReversalThreshold();
 }
@@ -71,7 +71,9 @@ BOOL CFeederDlg::OnInitDialog() {
 
 void CFeederDlg::OnPaint() {
   CPaintDC dc(this);
-  PaintFrame(dc, state_.model, state_.history, *this);
+  if (PaintFrame(dc, state_.model, state_.history, *this, &state_.frame) == FrameResult::Drawn) {
+    state_.framePainted = true;
+  }
   CDialog::OnPaint();
 }
 
@@ -84,9 +86,19 @@ void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
           [this] { InvalidateRect(&state_.redrawRect, TRUE); });
 }
 
+void CFeederDlg::SetSpeed(std::size_t index) {
+  if (index >= kAnimationSpeeds.size()) {
+    return;
+  }
+  state_.speedIndex = index;
+  SetTimer(ANIMATION_TIMER_ID, TimerPeriodMs(kAnimationSpeeds[index]), nullptr);
+}
+
 void CFeederDlg::OnApply() {
-  for (const ParameterField& parameter : kParameterFields) {
+  for (std::size_t i = 0; i < std::size(kParameterFields); ++i) {
+    const ParameterField& parameter = kParameterFields[i];
     GetDlgItemText(parameter.id, state_.fieldText);
+    state_.fieldNotes[i] = NoteFieldReading(state_.fieldText, state_.model.*parameter.field);
     ScanFloat(state_.fieldText, state_.model.*parameter.field);
   }
   state_.model.ResetPhases();

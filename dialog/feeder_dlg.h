@@ -4,8 +4,12 @@
 
 #include <cstddef>
 
+#include "dialog/line_texts.h"
+#include "display/background.h"
 #include "display/frame.h"
 #include "display/trace_history.h"
+#include "model/animation_speed.h"
+#include "model/frame_phasors.h"
 #include "model/wave_model.h"
 #include "platform/window/cstring.h"
 #include "platform/window/wnd.h"
@@ -19,6 +23,13 @@ struct FeederState {
   static constexpr std::size_t kFormatBufferSize = 208;
   char formatBuffer[kFormatBufferSize]{};  // the "%g" texts of initialisation, one at a time
   CString fieldText;                       // each field's text as Apply reads it
+  // Beyond the dialog itself: what the line window shows and the settings the program is
+  // started with.
+  FramePhasors frame{};                        // the phasors of the last frame painted
+  bool framePainted = false;                   // whether a frame has been painted yet
+  FieldNotes fieldNotes{};                     // how Apply last read each field
+  std::size_t speedIndex = kNormalSpeedIndex;  // into kAnimationSpeeds
+  COLORREF background = kDrawingBackground;    // of the drawing area
 };
 
 class CFeederDlg : public CDialog, public ButtonStates {
@@ -29,6 +40,10 @@ class CFeederDlg : public CDialog, public ButtonStates {
   BOOL OnInitDialog() override;
   // The frame reads the direction and wave boxes through this.
   unsigned IsDlgButtonChecked(int id) const override;
+
+  // Runs the animation at kAnimationSpeeds[index] from now on: only the timer's period changes.
+  // An index out of range changes nothing.
+  void SetSpeed(std::size_t index);
 
   HICON m_hIcon = nullptr;
 

@@ -6,7 +6,7 @@
 #include "res/resource.h"
 
 FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& history,
-                       const ButtonStates& buttons) {
+                       const ButtonStates& buttons, FramePhasors* phasors) {
   return PaintWithPens(device, [&](CDC& dc, const PenSet& pens) {
     const FramePhasors frame =
         ComputeFramePhasors(model, buttons.IsDlgButtonChecked(IDC_DIRECTION) != 0);
@@ -21,6 +21,9 @@ FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& hist
     }
     dc.EndLayer();
     DrawPhasorDiagram(dc, pens, frame);
+    if (phasors != nullptr) {
+      *phasors = frame;
+    }
     // A dialog's own paint handling has nothing left to draw here: the paint context has
     // already validated the region, so no step takes its place. The construction pen is still
     // selected when the pens are released.

@@ -3,6 +3,7 @@
 
 #include "display/pen_set.h"
 #include "display/trace_history.h"
+#include "model/frame_phasors.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
 
@@ -43,5 +44,6 @@ FrameResult PaintWithPens(PaintDevice& device, Draw&& draw) {
 // Opens the paint context, creates the seven pens, runs the model step, records the history,
 // draws the time sweep, the axes and the phasor diagram, releases the pens in reverse order
 // and closes the paint context. On a resource failure the model and history stay untouched.
+// When phasors is given, the frame's phasors are written there once the frame has run.
 FrameResult PaintFrame(PaintDevice& device, WaveModel& model, TraceHistory& history,
-                       const ButtonStates& buttons);
+                       const ButtonStates& buttons, FramePhasors* phasors = nullptr);

@@ -1,5 +1,6 @@
 #include "res/feeder_dialog.h"
 
+#include "res/line_dialog.h"
 #include "res/resource.h"
 
 namespace {
@@ -47,6 +48,6 @@ const DialogTemplate kFeederDialogTemplate{
 };
 
 std::span<const DialogTemplate* const> FeederDialogTemplates() {
-  static const DialogTemplate* const templates[] = {&kFeederDialogTemplate};
+  static const DialogTemplate* const templates[] = {&kFeederDialogTemplate, &kLineDialogTemplate};
   return templates;
 }

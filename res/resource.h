@@ -3,6 +3,7 @@
 #pragma once
 
 inline constexpr int IDD_FEEDER_DIALOG = 102;
+inline constexpr int IDD_LINE_DIALOG = 103;  // the line window, beside the main dialog
 inline constexpr int IDR_MAINFRAME = 128;
 
 inline constexpr int IDC_APPLY = 1000;
@@ -18,6 +19,24 @@ inline constexpr int IDC_EDIT_PHASE = 1022;
 inline constexpr int IDC_PAUSE = 1023;
 inline constexpr int IDC_STEP = 1024;
 inline constexpr int IDC_STATIC = -1;
+
+// The line window's controls: the texts of its numbers, top to bottom, and the speed boxes,
+// slowest first (model/animation_speed.h's order).
+inline constexpr int IDC_LINE_REFLECTION = 1030;
+inline constexpr int IDC_LINE_MAGNITUDE = 1031;
+inline constexpr int IDC_LINE_POINT = 1032;
+inline constexpr int IDC_LINE_INSTANT = 1033;
+inline constexpr int IDC_LINE_THRESHOLD = 1034;
+inline constexpr int IDC_LINE_STATE = 1035;
+inline constexpr int IDC_LINE_IN_USE = 1036;
+inline constexpr int IDC_SPEED_1_8 = 1040;
+inline constexpr int IDC_SPEED_1_4 = 1041;
+inline constexpr int IDC_SPEED_1_2 = 1042;
+inline constexpr int IDC_SPEED_1 = 1043;
+inline constexpr int IDC_SPEED_2 = 1044;
+
+// Commands without a control: the key that opens the line window.
+inline constexpr int ID_VIEW_LINE = 32771;
 
 // String resources: every text the program shows or announces, in each language's table
 // (res/texts.h says how a text is added). The window layer's own texts (IDS_FAILED_TO_LAUNCH_HELP)
@@ -60,3 +79,35 @@ inline constexpr unsigned IDS_PAGE_MORE = 32;
 inline constexpr unsigned IDS_PAGE_PROGRESS = 33;  // while the address's start-up frames run
 inline constexpr unsigned IDS_PAGE_HELP = 34;      // the page's help control, beside "F1"
 inline constexpr unsigned IDS_PAGE_RESTART = 35;   // once ended: start again with its values
+inline constexpr unsigned IDS_PAGE_NOT_A_COLOUR = 36;
+// The line window: its caption, what assistive technology is told of its picture, the captions
+// of the speed control and the texts of the numbers. {name} fields are filled in by
+// dialog/line_texts.cpp, which says what each stands for.
+inline constexpr unsigned IDS_LINE_DIALOG = 40;
+inline constexpr unsigned IDS_LINE_DRAWING_NAME = 41;
+inline constexpr unsigned IDS_LINE_DRAWING_DESCRIPTION = 42;
+inline constexpr unsigned IDS_SPEED_TEXT = 43;
+inline constexpr unsigned IDS_SPEED_1_8 = 44;
+inline constexpr unsigned IDS_SPEED_1_4 = 45;
+inline constexpr unsigned IDS_SPEED_1_2 = 46;
+inline constexpr unsigned IDS_SPEED_1 = 47;
+inline constexpr unsigned IDS_SPEED_2 = 48;
+inline constexpr unsigned IDS_LINE_REFLECTION = 49;
+inline constexpr unsigned IDS_LINE_LOAD_GIVES_ENERGY = 50;
+inline constexpr unsigned IDS_LINE_MAGNITUDE = 51;
+inline constexpr unsigned IDS_LINE_POINT = 52;
+inline constexpr unsigned IDS_LINE_POINT_NO_NODE = 53;
+inline constexpr unsigned IDS_LINE_INSTANT = 54;
+inline constexpr unsigned IDS_LINE_THRESHOLD_WITHIN = 55;
+inline constexpr unsigned IDS_LINE_THRESHOLD_BELOW = 56;
+inline constexpr unsigned IDS_LINE_THRESHOLD_ABOVE = 57;
+inline constexpr unsigned IDS_LINE_THRESHOLD_NOT_POSITIVE = 58;
+inline constexpr unsigned IDS_LINE_THRESHOLD_NOT_A_NUMBER = 59;
+inline constexpr unsigned IDS_LINE_STATE_WALK = 60;
+inline constexpr unsigned IDS_LINE_STATE_TIME = 61;
+inline constexpr unsigned IDS_LINE_IN_USE = 62;
+inline constexpr unsigned IDS_LINE_FIELD_READ = 63;
+inline constexpr unsigned IDS_LINE_FIELD_PARTLY_READ = 64;
+inline constexpr unsigned IDS_LINE_FIELD_NOT_READ = 65;
+inline constexpr unsigned IDS_LINE_FIRST = IDS_LINE_DIALOG;  // the line window's texts
+inline constexpr unsigned IDS_LINE_LAST = IDS_LINE_FIELD_NOT_READ;

@@ -55,6 +55,54 @@ constexpr StringResource kStrings[] = {
     {IDS_PAGE_PROGRESS, "Running the frames the address asks for"},
     {IDS_PAGE_HELP, "Help"},
     {IDS_PAGE_RESTART, "Start again with these values"},
+    {IDS_PAGE_NOT_A_COLOUR, "{name}: {value} is not a colour in the form RRGGBB"},
+    {IDS_LINE_DIALOG, "Feeder: the voltage along the line"},
+    {IDS_LINE_DRAWING_NAME, "Voltage along the line"},
+    {IDS_LINE_DRAWING_DESCRIPTION,
+     "The voltage along the line at this instant over one wavelength, in the pen of U, between "
+     "its envelope (dotted); grey crosses mark the nodes, dotted verticals the antinodes; the "
+     "incident and reflected waves in the pens of Uf and Ur, while their boxes are ticked; a black "
+     "square in a white ring is the observed point, as high as the tip of U in the diagram. The "
+     "numbers below the picture give the same in figures."},
+    {IDS_SPEED_TEXT, "Speed:"},
+    {IDS_SPEED_1_8, "1/8"},
+    {IDS_SPEED_1_4, "1/4"},
+    {IDS_SPEED_1_2, "1/2"},
+    {IDS_SPEED_1, "1"},
+    {IDS_SPEED_2, "2"},
+    {IDS_LINE_REFLECTION, "|Γ| = Ur/Uf = {reflection}    SWR = {swr}"},
+    {IDS_LINE_LOAD_GIVES_ENERGY,
+     "|Γ| = Ur/Uf = {reflection}    SWR = {swr}; |Γ| > 1: the load gives energy back, "
+     "Ub points against Uf"},
+    {IDS_LINE_MAGNITUDE,
+     "|U| = {magnitude}, between |Uf − Ur| = {minimum} and Uf + Ur = {maximum}"},
+    {IDS_LINE_POINT,
+     "Point: s = {walk} λ from the starting antinode (modulo λ/2), {node} λ from "
+     "the nearest node"},
+    {IDS_LINE_POINT_NO_NODE,
+     "Point: s = {walk} λ from the starting antinode (modulo λ/2); the envelope has no "
+     "node"},
+    {IDS_LINE_INSTANT, "Instant of the walk: 2πd = {angle} rad"},
+    {IDS_LINE_THRESHOLD_WITHIN,
+     "Direction box: threshold T = {threshold} lies within the swing of |U|: it can stop the walk"},
+    {IDS_LINE_THRESHOLD_BELOW,
+     "Direction box: threshold T = {threshold} ≤ |Uf − Ur|: it cannot stop the walk "
+     "(only if ticked before the first frame)"},
+    {IDS_LINE_THRESHOLD_ABOVE,
+     "Direction box: threshold T = {threshold} ≥ Uf + Ur: it cannot stop the walk (only "
+     "through rounding)"},
+    {IDS_LINE_THRESHOLD_NOT_POSITIVE,
+     "Direction box: threshold T = {threshold} ≤ 0: it can never stop the walk"},
+    {IDS_LINE_THRESHOLD_NOT_A_NUMBER,
+     "Direction box: threshold T = {threshold}: it can never stop the walk"},
+    {IDS_LINE_STATE_WALK,
+     "Now: a walk along the line at one instant; the curve stands still, the point walks"},
+    {IDS_LINE_STATE_TIME,
+     "Now: time passes at one point; the point stands still, the curve moves inside its envelope"},
+    {IDS_LINE_IN_USE, "In use: {uf}; {ur}; {d}"},
+    {IDS_LINE_FIELD_READ, "{name} = {value}"},
+    {IDS_LINE_FIELD_PARTLY_READ, "{name} = {value} (the text after {number} was not read)"},
+    {IDS_LINE_FIELD_NOT_READ, "{name} = {value} ({text} is not a number, the value stayed)"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
     {IDS_CLOSE_HELP, "Close"},
 };

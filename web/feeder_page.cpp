@@ -181,6 +181,9 @@ Fault RuleFault(std::string_view name, const ValueError& error) {
     case ValueFault::RangeBackwards:
       text = IDS_PAGE_RANGE_BACKWARDS;
       break;
+    case ValueFault::NotAColour:
+      text = IDS_PAGE_NOT_A_COLOUR;
+      break;
   }
   return Fault{
       .text = text, .name = std::string(name), .value = Quote(error.part), .max = error.max};

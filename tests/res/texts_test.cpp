@@ -34,7 +34,11 @@ std::set<UINT> TextsTheProgramShows() {
       kFeederDialogTemplate.caption, IDS_EDIT_UF_NAME, IDS_EDIT_UR_NAME,          IDS_DRAWING_NAME,
       IDS_DRAWING_DESCRIPTION,       IDS_PAGE_ENDED,   IDS_FAILED_TO_LAUNCH_HELP, IDS_CLOSE_HELP};
   // The page's notice about its address, its progress, its help control and its restart.
-  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_RESTART; ++id) {
+  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_NOT_A_COLOUR; ++id) {
+    ids.insert(id);
+  }
+  // The line window's caption, speed control and numbers.
+  for (UINT id = IDS_LINE_FIRST; id <= IDS_LINE_LAST; ++id) {
     ids.insert(id);
   }
   for (const DialogItemTemplate& item : kFeederDialogTemplate.items) {
