@@ -9,8 +9,8 @@
 #include "res/resource.h"
 #include "text/number_text.h"
 
-// The layer erases the dialog to its face before OnPaint draws: the drawing shows the pixels of
-// pictures made without a window (feeder-export, the page) only while both are one colour.
+// The layer erases the dialog to its face before OnPaint draws, and OnPaint erases the drawing
+// area again only for another background: by default both are one colour.
 static_assert(kDialogBackground == kDrawingBackground);
 
 namespace {
@@ -70,6 +70,10 @@ BOOL CFeederDlg::OnInitDialog() {
 }
 
 void CFeederDlg::OnPaint() {
+  RasterDevice* device = GetRasterDevice();
+  if (device != nullptr && state_.background != kDialogBackground) {
+    EraseDrawingBackground(*device, state_.redrawRect, state_.background);
+  }
   CPaintDC dc(this);
   if (PaintFrame(dc, state_.model, state_.history, *this, &state_.frame) == FrameResult::Drawn) {
     state_.framePainted = true;

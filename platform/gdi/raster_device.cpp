@@ -35,7 +35,11 @@ void RasterDevice::EraseClip(COLORREF colour) {
   if (painting_) {
     return;
   }
-  Settle();
+  // A pending erase of this same clip is only given the new colour: nothing has drawn since, and
+  // filling it first would mark its tiles changed for nothing (and so lose the kept layer).
+  if (!(erasePending_ && eraseRects_ == clip_)) {
+    Settle();
+  }
   erasePending_ = true;
   eraseRects_ = clip_;
   eraseColour_ = colour;

@@ -31,8 +31,8 @@ class RasterDevice final : public FaultablePaintDevice {
   // Set the clip; not during a paint (ignored then, and an assertion in debug builds).
   void SetClip(const RECT& rect);
   void SetClip(const ClipRegion& clip);
-  // Asks for the clip to be filled with colour before the next paint draws (see above); not
-  // during a paint.
+  // Asks for the clip to be filled with colour before the next paint draws (see above), in
+  // place of a pending erase of the same clip; not during a paint.
   void EraseClip(COLORREF colour);
   // Makes a pending erase: at the end of a paint whose context may never have been opened, and
   // for a reader of the image before a paint has drawn.
