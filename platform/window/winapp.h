@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window/message_map.h"
 #include "platform/window/types.h"
@@ -20,6 +21,8 @@ class CWinApp : public CCmdTarget {
   // Called by the entry point once the toolkit runs; FALSE means "no message loop of its own,
   // just end".
   virtual BOOL InitInstance();
+  // Called by the entry point last; its result is the program's exit status.
+  virtual int ExitInstance() { return 0; }
 
   // The help command: asks the main window for its help context and shows that topic.
   void OnHelp();
@@ -32,6 +35,9 @@ class CWinApp : public CCmdTarget {
   virtual const char* GetDesktopEntryId() const { return nullptr; }
 
   CWnd* m_pMainWnd = nullptr;
+  // The arguments the program was started with, after its name and without those the toolkit
+  // took for itself; set by the entry point before InitInstance.
+  std::vector<std::string> m_arguments;
   std::string m_pszAppName;       // the application name (message box titles)
   std::string m_pszHelpFilePath;  // beside the executable, named after it, extension ".HLP";
                                   // WinHelp maps it to the installed help document

@@ -18,10 +18,10 @@
 
 class CWnd;
 
-// The keys a dialog handles itself, as a back end reports them when pressed. Space is the
-// focused control's own: the native push button presses and the check box toggles, and each
-// reports it as a click.
-enum class DialogKey { Tab, Enter, Escape, F1 };
+// The keys a dialog handles itself, as a back end reports them when pressed, and F2, which
+// only a window's accelerators bind (CWnd::SetAccelerators). Space is the focused control's
+// own: the native push button presses and the check box toggles, and each reports it as a click.
+enum class DialogKey { Tab, Enter, Escape, F1, F2 };
 // Those keys by the names the browser gives them (KeyboardEvent.key): the one list each back
 // end maps its own keys through.
 struct DialogKeyName {
@@ -31,7 +31,8 @@ struct DialogKeyName {
 inline constexpr DialogKeyName kDialogKeys[] = {{DialogKey::Tab, "Tab"},
                                                 {DialogKey::Enter, "Enter"},
                                                 {DialogKey::Escape, "Escape"},
-                                                {DialogKey::F1, "F1"}};
+                                                {DialogKey::F1, "F1"},
+                                                {DialogKey::F2, "F2"}};
 struct KeyPress {
   DialogKey key = DialogKey::Tab;
   bool shift = false;
@@ -63,8 +64,14 @@ class WindowBackend {
   // Copies these rectangles of the back buffer to the screen (from within CWnd::Paint).
   virtual void Present(std::span<const RECT> rects) = 0;
 
-  // Shows the window, centred, with the focus on control focus (-1: none).
-  virtual void Show(int focus) = 0;
+  // Shows the window with the focus on control focus (-1: none): beside the window of beside
+  // when there is one (to its right, tops level, or to its left when the screen has no room on
+  // the right), else centred.
+  virtual void Show(int focus, WindowBackend* beside) = 0;
+  // Hides the window (a dialog shown beside others has ended); Show shows it again.
+  virtual void Hide() = 0;
+  // Brings the shown window to the front and gives it the keyboard.
+  virtual void Raise() = 0;
   // Runs the platform's events until EndModalLoop (in the browser it never returns: the page's
   // event loop is the modal loop).
   virtual void RunModalLoop() = 0;
@@ -84,8 +91,9 @@ class WindowBackend {
 };
 
 // Made by the back end the program is linked with: the hidden native window for window, of
-// window's client size, titled caption (the template's, UTF-8) and with no controls yet.
-std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption);
+// window's client size, titled caption (the template's, UTF-8) and with no controls yet. With
+// WS_SYSMENU in style its title bar has a close button.
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption, DWORD style);
 
 // ---- what the back end provides for the application object
 

@@ -43,7 +43,7 @@ void CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
   ended_ = false;
   bitmap_.Resize(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
                  kDialogBackground);
-  backend_ = CreateWindowBackend(*this, CaptionText(dialogTemplate.caption));
+  backend_ = CreateWindowBackend(*this, CaptionText(dialogTemplate.caption), dialogTemplate.style);
   controls_.reserve(dialogTemplate.items.size());
   for (const DialogItemTemplate& item : dialogTemplate.items) {
     const bool tabStop = (item.style & WS_TABSTOP) != 0 && item.kind != ControlKind::StaticText;
@@ -67,9 +67,10 @@ void CWnd::DestroyWindow() {
   }
 }
 
-void CWnd::Show(bool focusFirstTabStop) {
+void CWnd::Show(bool focusFirstTabStop, CWnd* beside) {
   InvalidateRect(nullptr, TRUE);
-  backend_->Show(focusFirstTabStop ? NextTabStop(-1, false) : -1);
+  backend_->Show(focusFirstTabStop ? NextTabStop(-1, false) : -1,
+                 beside != nullptr ? beside->backend_.get() : nullptr);
 }
 
 void CWnd::End() {
@@ -378,6 +379,19 @@ bool CWnd::OnKey(const KeyPress& key) {
         SendMessage(WM_HELP);
       }
       return true;
+    case DialogKey::F2:
+      break;
+  }
+  if (chord || key.shift) {
+    return false;
+  }
+  for (const Accelerator& accelerator : accelerators_) {
+    if (accelerator.key == key.key) {
+      if (!key.repeat) {  // a held key gives one command
+        Command(accelerator.command);
+      }
+      return true;
+    }
   }
   return false;
 }
@@ -395,6 +409,7 @@ INT_PTR CDialog::DoModal() {
   if (dialogTemplate == nullptr) {
     return -1;
   }
+  modeless_ = false;
   const bool focusFirstTabStop = Start(*dialogTemplate);
   if (!ended()) {
     Show(focusFirstTabStop);
@@ -409,21 +424,33 @@ INT_PTR CDialog::DoModal() {
   return result_;
 }
 
-BOOL CDialog::Create() {
+BOOL CDialog::Create(CWnd* parent) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
   if (dialogTemplate == nullptr) {
     return FALSE;
   }
+  modeless_ = true;
   const bool focusFirstTabStop = Start(*dialogTemplate);
   if (!ended()) {
-    Show(focusFirstTabStop);
+    Show(focusFirstTabStop,
+         parent != nullptr && parent->GetBackend() != nullptr ? parent : nullptr);
   }
   return TRUE;
 }
 
 void CDialog::EndDialog(int result) {
   result_ = result;
+  const bool shown = !ended();
   End();
+  if (modeless_ && shown && GetBackend() != nullptr) {
+    GetBackend()->Hide();
+  }
+}
+
+void CDialog::BringToFront() {
+  if (GetBackend() != nullptr && !ended()) {
+    GetBackend()->Raise();
+  }
 }
 
 // ---- CPaintDC

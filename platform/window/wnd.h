@@ -26,6 +26,13 @@
 
 class CWnd;
 
+// A key a window turns into a command (WM_COMMAND with the id), pressed without Ctrl, Alt,
+// Meta or Shift; the keys of the dialog's own rules (Tab, Enter, Escape, F1) are never bound.
+struct Accelerator {
+  DialogKey key = DialogKey::F2;
+  int command = 0;
+};
+
 // What DoDataExchange is called with: the window and the direction of the exchange.
 struct CDataExchange {
   CWnd* m_pDlgWnd = nullptr;
@@ -79,6 +86,9 @@ class CWnd : public CCmdTarget {
   // null without a window.
   const Bitmap* GetBackBuffer() const;
   RasterDevice* GetRasterDevice();
+
+  // The window's accelerators from now on (they live as long as the window may use them).
+  void SetAccelerators(std::span<const Accelerator> accelerators) { accelerators_ = accelerators; }
 
   // The help context the window answers when help is asked for while it is active; 0 for none.
   virtual DWORD GetHelpContextId() const { return 0; }
@@ -138,9 +148,9 @@ class CWnd : public CCmdTarget {
   // Builds the window, hidden, from a template: one control per entry, in template order (the
   // tab order).
   void CreateFromTemplate(const DialogTemplate& dialogTemplate);
-  // Shows the window, the focus on the first tab stop when asked; its first paint covers the
-  // whole client area.
-  void Show(bool focusFirstTabStop);
+  // Shows the window, the focus on the first tab stop when asked, beside the window of beside
+  // when given; its first paint covers the whole client area.
+  void Show(bool focusFirstTabStop, CWnd* beside = nullptr);
   // The window takes no more input and its timers stop; a modal loop ends.
   void End();
 
@@ -170,6 +180,7 @@ class CWnd : public CCmdTarget {
   std::unique_ptr<WindowBackend> backend_;
   std::vector<Control> controls_;
   std::vector<Timer> timers_;
+  std::span<const Accelerator> accelerators_;
   Region pending_;
   // Scratch of one paint, kept so that a paint allocates nothing.
   Region painting_;
@@ -193,13 +204,16 @@ class CDialog : public CWnd {
   // EndDialog; destroys the window and returns the EndDialog result, or -1 when the template is
   // missing.
   virtual INT_PTR DoModal();
-  // Creates the window, runs WM_INITDIALOG, centres and shows it, and returns: the dialog runs
-  // under whatever loop runs (another dialog's, or the application's) until EndDialog, and its
-  // window stays until DestroyWindow. FALSE when the template is missing.
-  BOOL Create();
+  // Creates the window, runs WM_INITDIALOG, shows it beside parent's window (centred without
+  // one) and returns: the dialog runs under whatever loop runs (another dialog's, or the
+  // application's) until EndDialog. FALSE when the template is missing.
+  BOOL Create(CWnd* parent = nullptr);
   // Ends the dialog with this result (also when called during initialisation): a modal loop
-  // ends; a dialog made with Create takes no more input.
+  // ends; a dialog made with Create takes no more input and its window is hidden (Create shows
+  // it again, anew).
   void EndDialog(int result);
+  // Brings a dialog made with Create to the front, while it runs.
+  void BringToFront();
   // Whether the modal loop is running and EndDialog has not been called.
   bool IsModalLoopRunning() const { return loopRunning_ && !ended(); }
 
@@ -224,6 +238,7 @@ class CDialog : public CWnd {
   bool Start(const DialogTemplate& dialogTemplate);
 
   UINT templateId_;
+  bool modeless_ = false;
   bool loopRunning_ = false;
   int result_ = 0;
 };

@@ -62,10 +62,13 @@ class FakeBackend final : public WindowBackend {
     presented.assign(rects.begin(), rects.end());
     ++presents;
   }
-  void Show(int focusIndex) override {
+  void Show(int focusIndex, WindowBackend* besideBackend) override {
     shown = true;
     focus = focusIndex;
+    beside = besideBackend;
   }
+  void Hide() override { shown = false; }
+  void Raise() override { ++raised; }
   void RunModalLoop() override {
     if (script) {
       script();
@@ -111,6 +114,8 @@ class FakeBackend final : public WindowBackend {
   int focus = -2;
   int loopsEnded = 0;
   bool disabled = false;
+  WindowBackend* beside = nullptr;
+  int raised = 0;
   RECT paintedArea{};
   std::string paintedAreaName;
 };
@@ -127,7 +132,8 @@ Platform g_platform;
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption) {
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption,
+                                                   DWORD /*style*/) {
   return std::make_unique<FakeBackend>(window, caption);
 }
 
@@ -430,10 +436,13 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
   TestDialog main;
   TestDialog beside(kSideTemplateId);
   const INT_PTR result = Run(main, [&](FakeBackend& first) {
-    ASSERT_TRUE(beside.Create());
+    ASSERT_TRUE(beside.Create(&main));
     FakeBackend& second = *FakeBackend::current;
     ASSERT_NE(&second, &first);
     EXPECT_TRUE(second.shown);
+    EXPECT_EQ(second.beside, &first);  // placed beside the window it was made for
+    beside.BringToFront();
+    EXPECT_EQ(second.raised, 1);
     EXPECT_EQ(second.title, "Box");
     EXPECT_EQ(second.controls.size(), 2u);
     EXPECT_EQ(second.focus, 0);
@@ -467,6 +476,9 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
     EXPECT_EQ(first.focus, 0);
     second.Key(DialogKey::Escape, kBoxId);
     EXPECT_TRUE(beside.ended());
+    EXPECT_FALSE(second.shown);  // an ended dialog beside another goes out of sight
+    beside.BringToFront();
+    EXPECT_EQ(second.raised, 1);
     EXPECT_FALSE(main.ended());
     EXPECT_TRUE(main.IsModalLoopRunning());
     EXPECT_TRUE(second.timers.empty());
@@ -482,6 +494,20 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
   Run(beside, [&](FakeBackend& f) {
     EXPECT_FALSE(beside.ended());
     EXPECT_EQ(f.controls.size(), 2u);
+  });
+}
+
+TEST_F(DialogCoreTest, AcceleratorsTurnTheirKeyAloneIntoACommandOnce) {
+  TestDialog dlg;
+  const Accelerator keys[] = {{DialogKey::F2, kPressId}};
+  Run(dlg, [&](FakeBackend& fake) {
+    EXPECT_FALSE(fake.Key(DialogKey::F2, kEditId));  // none bound yet: the control gets it
+    dlg.SetAccelerators(keys);
+    EXPECT_TRUE(fake.Key(DialogKey::F2, kEditId));
+    EXPECT_TRUE(fake.Key(DialogKey::F2, kEditId, false, true));  // held: no second command
+    EXPECT_FALSE(fake.Key(DialogKey::F2, kEditId, true));        // Shift+F2 is not F2
+    EXPECT_FALSE(dlg.OnKey(KeyPress{DialogKey::F2, false, true, false, false, false, -1}));
+    EXPECT_EQ(dlg.events, (std::vector<std::string>{"load", "init", "base press"}));
   });
 }
 

@@ -60,8 +60,11 @@ QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObjec
 
 class QtWindow final : public QWidget, public WindowBackend {
  public:
-  QtWindow(CWnd& window, const char* caption)
-      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+  QtWindow(CWnd& window, const char* caption, DWORD style)
+      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             ((style & WS_SYSMENU) != 0
+                                  ? Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+                                  : Qt::WindowFlags())),
         window_(window),
         bitmap_(window.backBuffer()),
         // The back buffer's pixels, shared, not copied.
@@ -131,19 +134,29 @@ class QtWindow final : public QWidget, public WindowBackend {
     }
   }
 
-  void Show(int focus) override {
-    // Centred with its frame, as far as the frame is known before the window is shown.
+  void Show(int focus, WindowBackend* beside) override {
+    // Placed with its frame, as far as the frame is known before the window is shown.
     winId();
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    if (QScreen* screen = this->screen()) {
+    auto* other = dynamic_cast<QtWindow*>(beside);
+    if (QScreen* screen = other != nullptr ? other->screen() : this->screen()) {
       const QRect area = screen->availableGeometry();
       const QSize outer = size().grownBy(frame);
-      move(area.x() + (area.width() - outer.width()) / 2,
-           area.y() + (area.height() - outer.height()) / 2);
+      if (other != nullptr && other->isVisible()) {
+        PlaceBeside(*other, area, outer);
+      } else {
+        move(area.x() + (area.width() - outer.width()) / 2,
+             area.y() + (area.height() - outer.height()) / 2);
+      }
     }
     show();
     activateWindow();
     SetFocus(focus);
+  }
+  void Hide() override { hide(); }
+  void Raise() override {
+    raise();
+    activateWindow();
   }
   void RunModalLoop() override {
     QEventLoop loop;
@@ -294,6 +307,25 @@ class QtWindow final : public QWidget, public WindowBackend {
  private:
   QWidget& Control(int index) const { return *controls_[static_cast<std::size_t>(index)]; }
 
+  // To the right of other, tops level, kBesideGap apart; where the screen has no room there,
+  // both move so that the pair stands centred, and where it has no room for both, the window
+  // keeps to the screen's right edge.
+  void PlaceBeside(QWidget& other, const QRect& area, const QSize& outer) {
+    constexpr int kBesideGap = 8;
+    QRect left = other.frameGeometry();
+    if (left.right() + 1 + kBesideGap + outer.width() > area.right() + 1) {
+      const int pair = left.width() + kBesideGap + outer.width();
+      if (pair <= area.width()) {
+        left.moveLeft(area.x() + (area.width() - pair) / 2);
+        other.move(left.topLeft());
+      }
+    }
+    const int x = std::min(left.right() + 1 + kBesideGap, area.right() + 1 - outer.width());
+    const int y = std::clamp(left.top(), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - outer.height()));
+    move(std::max(x, area.x()), y);
+  }
+
   // A key the dialog handles, pressed on target; true when it did.
   bool HandleKey(QWidget* target, const QKeyEvent& event) {
     // Qt has two names for two of them: Shift+Tab is Backtab, and the main Enter key is Return
@@ -335,6 +367,6 @@ class QtWindow final : public QWidget, public WindowBackend {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption) {
-  return std::make_unique<QtWindow>(window, caption);
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption, DWORD style) {
+  return std::make_unique<QtWindow>(window, caption, style);
 }

@@ -1,6 +1,7 @@
 // The process entry point of every program on this layer: start the toolkit, let the one
-// application object run, end with status 0 however its window ended. A toolkit that cannot
-// start ends the program with one line on standard error and status 1.
+// application object run with the arguments the toolkit left, end with the status its
+// ExitInstance gives (0 unless the program says otherwise), however its window ended. A toolkit
+// that cannot start ends the program with one line on standard error and status 1.
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>
@@ -40,9 +41,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   InitApplicationIdentity(*app);
+  app->m_arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);  // the toolkit took its own
   if (app->InitInstance() != FALSE) {
     // An application that keeps running after InitInstance is served by the toolkit's loop.
     QApplication::exec();
   }
-  return 0;
+  return app->ExitInstance();
 }

@@ -21,7 +21,9 @@ void JsCreateWindow(int window, const char* caption, const char* language, int w
 void JsDestroyWindow(int window);
 void JsCreateControl(int window, int index, const char* kind, int id, const char* caption, int x,
                      int y, int width, int height, int tabStop, int border, int textLimit);
-void JsShowWindow(int window, int focus);
+void JsShowWindow(int window, int focus, int companion);
+void JsHideWindow(int window);
+void JsRaiseWindow(int window);
 void JsEndWindow(int window);
 void JsSetFocus(int window, int index);
 int JsIsChecked(int window, int index);
@@ -127,10 +129,14 @@ class WebWindow final : public WindowBackend {
   void RequestPaint(const RECT& /*rect*/) override {}
   void Present(std::span<const RECT> rects) override;
 
-  void Show(int focus) override {
-    JsShowWindow(number_, focus);
+  // A window shown beside another is its companion: the page lays it out beside that one, and
+  // its end is not the program's.
+  void Show(int focus, WindowBackend* beside) override {
+    JsShowWindow(number_, focus, beside != nullptr ? 1 : 0);
     PaintPending();
   }
+  void Hide() override { JsHideWindow(number_); }
+  void Raise() override { JsRaiseWindow(number_); }
   // The browser's event loop is the modal loop: this throws to the page, leaving the stack as it
   // is, so that the dialog and everything that called DoModal live on while the page runs.
   // Nothing returns here.
@@ -206,7 +212,8 @@ void PaintPendingWindows() {
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption) {
+std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption,
+                                                   DWORD /*style*/) {
   return std::make_unique<WebWindow>(window, caption);
 }
 

@@ -25,8 +25,10 @@ mergeInto(LibraryManager.library, {
     client.appendChild(canvas);
     root.appendChild(client);
     (document.getElementById("feeder") || document.body).appendChild(root);
-    document.title = UTF8ToString(caption);
-    document.documentElement.lang = UTF8ToString(language);
+    if (!Module.feederWindow) {
+      document.title = UTF8ToString(caption);
+      document.documentElement.lang = UTF8ToString(language);
+    }
     var window_ = {
       root: root, canvas: canvas, image: null, controls: [], area: null,
       context: canvas.getContext("2d", {alpha: false, desynchronized: true})
@@ -108,13 +110,32 @@ mergeInto(LibraryManager.library, {
     window_.root.appendChild(element);
   },
 
-  JsShowWindow: function (number, focus) {
+  // A companion window (shown beside the first) is marked so that the page's style sheet
+  // places it; its end is not the program's.
+  JsShowWindow: function (number, focus, companion) {
     var window_ = Module.feederWindows[number];
+    window_.companion = companion !== 0;
+    window_.root.classList.toggle("feeder-companion", window_.companion);
+    window_.root.hidden = false;
     // The page lays the window out before it shows.
     if (typeof Module.onWindowShown === "function") Module.onWindowShown(window_);
     window_.root.style.visibility = "visible";
     // Where the page opens it stays: the focused control is not scrolled to.
     if (focus >= 0) window_.controls[focus].focusable.focus({preventScroll: true});
+  },
+
+  JsHideWindow: function (number) {
+    var window_ = Module.feederWindows[number];
+    if (window_.root.contains(document.activeElement)) document.activeElement.blur();
+    window_.root.hidden = true;
+    if (typeof Module.onWindowShown === "function") Module.onWindowShown(window_);
+  },
+
+  JsRaiseWindow: function (number) {
+    var window_ = Module.feederWindows[number];
+    window_.root.scrollIntoView({block: "nearest"});
+    var focusable = window_.root.querySelector("[tabindex='0']");
+    if (focusable) focusable.focus();
   },
 
   JsEndWindow: function (number) {
@@ -123,7 +144,9 @@ mergeInto(LibraryManager.library, {
       if (control.focusable) control.focusable.disabled = true;
     });
     if (window_.root.contains(document.activeElement)) document.activeElement.blur();
-    if (typeof Module.onDialogEnded === "function") Module.onDialogEnded(window_);
+    if (!window_.companion && typeof Module.onDialogEnded === "function") {
+      Module.onDialogEnded(window_);
+    }
   },
 
   JsSetFocus: function (number, index) {
