@@ -1,5 +1,9 @@
 #include "app/feeder_app.h"
 
+#include <cstdio>
+#include <string>
+
+#include "app/command_line.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "res/texts.h"
@@ -17,6 +21,15 @@ CFeederApp::~CFeederApp() = default;
 
 BOOL CFeederApp::InitInstance() {
   CWinApp::InitInstance();
+  FeederOptions options;
+  std::string error;
+  if (!ReadCommandLine(m_arguments, options, error)) {
+    std::fprintf(stderr, "%s: %s\n", m_pszAppName.c_str(), error.c_str());
+    exitStatus_ = 2;
+    return FALSE;
+  }
+  state_.background = options.background;
+  state_.lineWindowAtStart = options.lineWindow;
   CFeederDlg dlg(state_);
   m_pMainWnd = &dlg;
   dlg.DoModal();

@@ -17,7 +17,10 @@ class CFeederApp : public CWinApp {
   ~CFeederApp() override;
 
   // Runs the main dialog and returns FALSE: the program ends when the dialog does.
+  // Reads the command line first: a wrong one is said on standard error and the program ends
+  // with status 2 before any window opens.
   BOOL InitInstance() override;
+  int ExitInstance() override { return exitStatus_; }
 
   const char* GetDesktopEntryId() const override { return kFeederAppId; }
 
@@ -25,4 +28,5 @@ class CFeederApp : public CWinApp {
 
  private:
   FeederState& state_;
+  int exitStatus_ = 0;
 };

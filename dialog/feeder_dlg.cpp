@@ -6,6 +6,7 @@
 #include "model/animation_clock.h"
 #include "platform/window/dialog_background.h"
 #include "platform/window/winapp.h"
+#include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "text/number_text.h"
 
@@ -34,10 +35,11 @@ ON_WM_QUERYDRAGICON()
 ON_WM_TIMER()
 ON_BN_CLICKED(IDC_APPLY, &CFeederDlg::OnApply)
 ON_BN_CLICKED(IDC_STEP, &CFeederDlg::OnStep)
+ON_COMMAND(ID_VIEW_LINE, &CFeederDlg::OnViewLine)
 END_MESSAGE_MAP()
 
 CFeederDlg::CFeederDlg(FeederState& state, CWnd* parent)
-    : CDialog(IDD_FEEDER_DIALOG, parent), state_(state) {
+    : CDialog(IDD_FEEDER_DIALOG, parent), state_(state), line_(state, *this) {
   m_hIcon = LoadIconResource(IDR_MAINFRAME);
 }
 
@@ -66,6 +68,7 @@ BOOL CFeederDlg::OnInitDialog() {
   }
   state_.model.ResetPhases();
   SetFeederAccessibleTexts(*this);
+  SetAccelerators(kFeederAccelerators);
   return TRUE;
 }
 
@@ -77,6 +80,7 @@ void CFeederDlg::OnPaint() {
   CPaintDC dc(this);
   if (PaintFrame(dc, state_.model, state_.history, *this, &state_.frame) == FrameResult::Drawn) {
     state_.framePainted = true;
+    line_.ShowFrame();
   }
   CDialog::OnPaint();
 }
@@ -86,6 +90,11 @@ HCURSOR CFeederDlg::OnQueryDragIcon() {
 }
 
 void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
+  // Asked for at start: once the dialog is shown and placed, so that it opens beside it.
+  if (state_.lineWindowAtStart) {
+    state_.lineWindowAtStart = false;
+    line_.Open();
+  }
   RunTick(state_.model, IsDlgButtonChecked(IDC_PAUSE) != 0,
           [this] { InvalidateRect(&state_.redrawRect, TRUE); });
 }
@@ -111,4 +120,8 @@ void CFeederDlg::OnApply() {
 
 void CFeederDlg::OnStep() {
   RequestStep(state_.model);
+}
+
+void CFeederDlg::OnViewLine() {
+  line_.Open();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "dialog/line_dlg.h"
 #include "dialog/line_texts.h"
 #include "display/background.h"
 #include "display/frame.h"
@@ -30,6 +31,7 @@ struct FeederState {
   FieldNotes fieldNotes{};                     // how Apply last read each field
   std::size_t speedIndex = kNormalSpeedIndex;  // into kAnimationSpeeds
   COLORREF background = kDrawingBackground;    // of the drawing area
+  bool lineWindowAtStart = false;              // open the line window with the first tick
 };
 
 class CFeederDlg : public CDialog, public ButtonStates {
@@ -44,6 +46,8 @@ class CFeederDlg : public CDialog, public ButtonStates {
   // Runs the animation at kAnimationSpeeds[index] from now on: only the timer's period changes.
   // An index out of range changes nothing.
   void SetSpeed(std::size_t index);
+  // The line window beside the dialog (F2 opens it).
+  CLineDlg& lineWindow() { return line_; }
 
   HICON m_hIcon = nullptr;
 
@@ -55,9 +59,11 @@ class CFeederDlg : public CDialog, public ButtonStates {
   void OnTimer(UINT_PTR timerId);
   void OnApply();
   void OnStep();
+  void OnViewLine();
 
   DECLARE_MESSAGE_MAP()
 
  private:
   FeederState& state_;
+  CLineDlg line_;  // after state_: it is made with it
 };

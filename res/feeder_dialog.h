@@ -5,10 +5,15 @@
 #include <span>
 
 #include "platform/window/dialog_template.h"
+#include "platform/window/wnd.h"
+#include "res/resource.h"
 
 // IDD_FEEDER_DIALOG: caption, client size and the fifteen controls in tab order, the captions
 // named by their string resources.
 extern const DialogTemplate kFeederDialogTemplate;
+
+// The main dialog's keys beyond its template's rules: F2 opens the line window.
+inline constexpr Accelerator kFeederAccelerators[] = {{DialogKey::F2, ID_VIEW_LINE}};
 
 // Every dialog template of the program, for SetDialogTemplates.
 std::span<const DialogTemplate* const> FeederDialogTemplates();

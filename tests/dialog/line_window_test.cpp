@@ -1,6 +1,8 @@
-// The program's classroom additions driven like a user: slow motion changes only the timer's
-// period, so that every frame is feeder-export's frame of the same number; Pause and Step hold
-// at any speed; another background is painted under the drawing only.
+// The program's classroom additions driven like a user: the line window opened with F2 or
+// --line beside the dialog and closed alone, its picture feeder-export's line picture pixel for
+// pixel and its numbers; slow motion changes only the timer's period, so that every frame is
+// feeder-export's frame of the same number; Pause and Step hold at any speed; another
+// background is painted under the drawings only; a wrong command line ends with status 2.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +10,12 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <string>
+#include <vector>
 
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
@@ -57,6 +65,31 @@ class ClassroomTest : public ::testing::Test {
     return differ;
   }
 
+  static std::string Text(CWnd& wnd, int id) {
+    CString text;
+    wnd.GetDlgItemText(id, text);
+    return text.str();
+  }
+  // The pixels of the line window's picture that differ from feeder-export's line picture after
+  // as many frames as the dialog has painted.
+  static int LinePixelsUnlikeTheExport(const CWnd& line, const FeederState& state) {
+    feeder_export::AnimationSetup setup;
+    setup.background = state.background;
+    feeder_export::HeadlessAnimation animation(setup);
+    for (std::uint32_t i = 0; i < state.history.frameCounter; ++i) {
+      animation.RunFrame(false);
+    }
+    const Bitmap theirs = animation.LinePicture();
+    const Bitmap& mine = *line.GetBackBuffer();
+    int differ = 0;
+    for (int y = 0; y < theirs.height(); ++y) {
+      for (int x = 0; x < theirs.width(); ++x) {
+        differ += mine.Pixel(x, y) != theirs.Pixel(x, y) ? 1 : 0;
+      }
+    }
+    return differ;
+  }
+
   const ScopedUserLanguages english_{{"en"}};
   FeederState state;
   CFeederApp app{state};
@@ -96,6 +129,140 @@ TEST_F(ClassroomTest, QuarterSpeedShowsTenFramesASecondEachTheExportsFrame) {
     d.SetSpeed(kAnimationSpeeds.size());  // out of range: nothing changes
     EXPECT_EQ(state.speedIndex, kNormalSpeedIndex);
   });
+}
+
+TEST_F(ClassroomTest, F2OpensTheLineWindowBesideTheDialogAndEscapeClosesItAlone) {
+  Run([this](CFeederDlg& d) {
+    CLineDlg& line = d.lineWindow();
+    EXPECT_FALSE(line.IsOpen());
+    // F2 in a number field opens the window and leaves the field's text alone.
+    QTest::keyClick(ControlWidget(d, IDC_EDIT_UF), Qt::Key_F2);
+    ASSERT_TRUE(line.IsOpen());
+    EXPECT_EQ(Text(d, IDC_EDIT_UF), "120");
+    QWidget* window = WindowWidget(line);
+    ASSERT_NE(window, nullptr);
+    Pump(100);
+    EXPECT_TRUE(window->isVisible());
+    // To the right of the dialog, tops level, where the screen has room for both; else as far
+    // right as the screen allows.
+    const QRect mine = window->frameGeometry();
+    const QRect dialog = WindowWidget(d)->frameGeometry();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_EQ(mine.top(), dialog.top());
+    if (dialog.width() + 8 + mine.width() <= screen.width()) {
+      EXPECT_EQ(mine.left(), dialog.right() + 1 + 8);
+      EXPECT_TRUE(screen.contains(dialog) && screen.contains(mine));
+    } else {
+      EXPECT_EQ(mine.right(), screen.right());
+    }
+    EXPECT_EQ(window->windowTitle().toStdString(), "Feeder: the voltage along the line");
+    // A second F2 brings the same window forward.
+    QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_F2);
+    EXPECT_EQ(WindowWidget(line), window);
+
+    QTest::keyClick(ControlWidget(line, IDC_SPEED_1_4), Qt::Key_Escape);
+    EXPECT_FALSE(line.IsOpen());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(d.IsModalLoopRunning());
+    const std::uint32_t frames = state.history.frameCounter;
+    Pump(200);
+    EXPECT_GT(state.history.frameCounter, frames);  // the dialog runs on
+
+    QTest::keyClick(ControlWidget(d, IDCANCEL), Qt::Key_F2);
+    EXPECT_TRUE(line.IsOpen());
+    // Closing the dialog ends the program, whatever the line window does.
+    QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_Escape);
+    EXPECT_FALSE(d.IsModalLoopRunning());
+  });
+}
+
+TEST_F(ClassroomTest, TheLineViewIsTheExportsLinePictureAndItsNumbersAreTheFrames) {
+  state.background = kProjectorGrey;
+  Run([this](CFeederDlg& d) {
+    Key(d, IDC_PAUSE, Qt::Key_Space);
+    QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_F2);
+    CLineDlg& line = d.lineWindow();
+    ASSERT_TRUE(line.IsOpen());
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(ControlWidget(d, IDC_STEP), Qt::LeftButton);
+      Pump(80);
+    }
+    Pump(100);
+    EXPECT_EQ(LinePixelsUnlikeTheExport(line, state), 0);
+    EXPECT_EQ(line.GetBackBuffer()->Colour(379, 1), kProjectorGrey);
+    EXPECT_EQ(line.GetBackBuffer()->Colour(2, 402), kDialogBackground);
+
+    EXPECT_EQ(Text(line, IDC_LINE_REFLECTION), "|Γ| = Ur/Uf = 0.667    SWR = 5.00");
+    EXPECT_EQ(Text(line, IDC_LINE_IN_USE), "In use: Uf = 120; Ur = 80; d = 0.14");
+
+    // Apply with "0,25" in d: the values in use say what was not read.
+    ControlWidget(d, IDC_EDIT_PHASE)->setProperty("text", QStringLiteral("0,25"));
+    QTest::mouseClick(ControlWidget(d, IDC_APPLY), Qt::LeftButton);
+    QTest::mouseClick(ControlWidget(d, IDC_STEP), Qt::LeftButton);
+    Pump(150);
+    EXPECT_EQ(Text(line, IDC_LINE_IN_USE),
+              "In use: Uf = 120; Ur = 80; d = 0 (the text after '0' was not read)");
+    // Only the texts that change are set again: the static ones keep their widget's text.
+    auto* reflection = qobject_cast<QLabel*>(ControlWidget(line, IDC_LINE_REFLECTION));
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(reflection->text().toStdString(), "|Γ| = Ur/Uf = 0.667    SWR = 5.00");
+  });
+}
+
+TEST_F(ClassroomTest, TheSpeedBoxesTickOneSpeedAtATime) {
+  Run([this](CFeederDlg& d) {
+    QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_F2);
+    CLineDlg& line = d.lineWindow();
+    const int boxes[] = {IDC_SPEED_1_8, IDC_SPEED_1_4, IDC_SPEED_1_2, IDC_SPEED_1, IDC_SPEED_2};
+    auto ticked = [&] {
+      std::vector<int> on;
+      for (const int box : boxes) {
+        if (line.IsDlgButtonChecked(box) == BST_CHECKED) {
+          on.push_back(box);
+        }
+      }
+      return on;
+    };
+    EXPECT_EQ(ticked(), std::vector<int>{IDC_SPEED_1});
+    QTest::mouseClick(ControlWidget(line, IDC_SPEED_1_8), Qt::LeftButton);
+    EXPECT_EQ(state.speedIndex, 0u);
+    EXPECT_EQ(ticked(), std::vector<int>{IDC_SPEED_1_8});
+    // Space on the ticked box keeps it ticked: there is always one speed.
+    ControlWidget(line, IDC_SPEED_1_8)->setFocus();
+    QTest::keyClick(ControlWidget(line, IDC_SPEED_1_8), Qt::Key_Space);
+    EXPECT_EQ(ticked(), std::vector<int>{IDC_SPEED_1_8});
+    ControlWidget(line, IDC_SPEED_1_4)->setFocus();
+    QTest::keyClick(ControlWidget(line, IDC_SPEED_1_4), Qt::Key_Space);
+    EXPECT_EQ(state.speedIndex, 1u);
+    // Closed and opened again, the window shows the speed in use.
+    QTest::keyClick(ControlWidget(line, IDC_SPEED_2), Qt::Key_Escape);
+    QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_F2);
+    EXPECT_EQ(ticked(), std::vector<int>{IDC_SPEED_1_4});
+  });
+}
+
+TEST_F(ClassroomTest, TheCommandLineOpensTheLineWindowOrEndsWithStatusTwo) {
+  bool sawLineWindow = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* main = dynamic_cast<CFeederDlg*>(app.m_pMainWnd);
+    if (main == nullptr || !main->lineWindow().IsOpen()) {
+      return;
+    }
+    sawLineWindow = true;
+    QTest::keyClick(WindowWidget(*main), Qt::Key_Escape);
+  });
+  poll.start(20);
+  app.m_arguments = {"--line", "--background", "A9A9A9"};
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  poll.stop();
+  EXPECT_TRUE(sawLineWindow);
+  EXPECT_EQ(state.background, kProjectorGrey);
+  EXPECT_EQ(app.ExitInstance(), 0);
+
+  app.m_arguments = {"--background", "grey"};
+  EXPECT_EQ(app.InitInstance(), FALSE);
+  EXPECT_EQ(app.ExitInstance(), 2);
 }
 
 }  // namespace
