@@ -43,51 +43,35 @@ class ClassroomTest : public ::testing::Test {
     QTest::keyClick(ControlWidget(dlg, id), key);
   }
 
-  // The count of pixels of the drawing area that differ from feeder-export's picture after as
-  // many frames as the dialog has painted (its own frames: one tick before each but the first).
-  static int PixelsUnlikeTheExport(const CWnd& dlg, const FeederState& state) {
-    feeder_export::AnimationSetup setup;
-    setup.background = state.background;
-    feeder_export::HeadlessAnimation animation(setup);
+  // feeder-export's animation after as many frames as the dialog has painted (its own frames:
+  // one tick before each but the first), on the same background.
+  static void RunExport(feeder_export::HeadlessAnimation& animation, const FeederState& state) {
     for (std::uint32_t i = 0; i < state.history.frameCounter; ++i) {
       animation.RunFrame(false);
     }
     EXPECT_EQ(animation.model().incidentPhase, state.model.incidentPhase);
     EXPECT_EQ(animation.model().reflectedPhase, state.model.reflectedPhase);
-    const Bitmap& mine = *dlg.GetBackBuffer();
-    const Bitmap& theirs = animation.picture();
+  }
+  static feeder_export::AnimationSetup ExportSetup(const FeederState& state) {
+    feeder_export::AnimationSetup setup;
+    setup.background = state.background;
+    return setup;
+  }
+  // The pixels of picture that differ from the window's back buffer at the same places.
+  static int PixelsUnlike(const Bitmap& picture, const CWnd& window) {
+    const Bitmap& mine = *window.GetBackBuffer();
     int differ = 0;
-    for (int y = 0; y < theirs.height(); ++y) {
-      for (int x = 0; x < theirs.width(); ++x) {
-        differ += mine.Pixel(x, y) != theirs.Pixel(x, y) ? 1 : 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        differ += mine.Pixel(x, y) != picture.Pixel(x, y) ? 1 : 0;
       }
     }
     return differ;
   }
-
   static std::string Text(CWnd& wnd, int id) {
     CString text;
     wnd.GetDlgItemText(id, text);
     return text.str();
-  }
-  // The pixels of the line window's picture that differ from feeder-export's line picture after
-  // as many frames as the dialog has painted.
-  static int LinePixelsUnlikeTheExport(const CWnd& line, const FeederState& state) {
-    feeder_export::AnimationSetup setup;
-    setup.background = state.background;
-    feeder_export::HeadlessAnimation animation(setup);
-    for (std::uint32_t i = 0; i < state.history.frameCounter; ++i) {
-      animation.RunFrame(false);
-    }
-    const Bitmap theirs = animation.LinePicture();
-    const Bitmap& mine = *line.GetBackBuffer();
-    int differ = 0;
-    for (int y = 0; y < theirs.height(); ++y) {
-      for (int x = 0; x < theirs.width(); ++x) {
-        differ += mine.Pixel(x, y) != theirs.Pixel(x, y) ? 1 : 0;
-      }
-    }
-    return differ;
   }
 
   const ScopedUserLanguages english_{{"en"}};
@@ -119,7 +103,9 @@ TEST_F(ClassroomTest, QuarterSpeedShowsTenFramesASecondEachTheExportsFrame) {
     Pump(300);
     EXPECT_EQ(state.history.frameCounter, paused + 1);
 
-    EXPECT_EQ(PixelsUnlikeTheExport(d, state), 0);
+    feeder_export::HeadlessAnimation animation(ExportSetup(state));
+    RunExport(animation, state);
+    EXPECT_EQ(PixelsUnlike(animation.picture(), d), 0);
     // The background is the drawing's only: the controls' part of the dialog keeps its face.
     EXPECT_EQ(d.GetBackBuffer()->Colour(599, 1), kProjectorGrey);
     EXPECT_EQ(d.GetBackBuffer()->Colour(2, 401), kDialogBackground);
@@ -188,7 +174,9 @@ TEST_F(ClassroomTest, TheLineViewIsTheExportsLinePictureAndItsNumbersAreTheFrame
       Pump(80);
     }
     Pump(100);
-    EXPECT_EQ(LinePixelsUnlikeTheExport(line, state), 0);
+    feeder_export::HeadlessAnimation animation(ExportSetup(state));
+    RunExport(animation, state);
+    EXPECT_EQ(PixelsUnlike(animation.LinePicture(), line), 0);
     EXPECT_EQ(line.GetBackBuffer()->Colour(379, 1), kProjectorGrey);
     EXPECT_EQ(line.GetBackBuffer()->Colour(2, 402), kDialogBackground);
 

@@ -19,14 +19,8 @@ import sys
 import tempfile
 import zlib
 
-failures = 0
-
-
-def check(condition, what):
-    global failures
-    print('ok  ' if condition else 'FAIL', what)
-    if not condition:
-        failures += 1
+import help_statements
+from help_statements import check
 
 
 def png_pixels(path):
@@ -135,6 +129,7 @@ def main():
     readme = open(os.path.join(source, 'README.md'), encoding='utf-8').read()
     check('--background A9A9A9' in readme and '1.70:1' in readme and '1.14:1' in readme,
           'README: the projector background and its weakest contrast')
+    failures = help_statements.failures
     print(f'{failures} failed' if failures else 'all statements hold')
     return 1 if failures else 0
 

@@ -120,9 +120,7 @@ check_beside "F2"
 xdotool windowfocus --sync "$main"
 xdotool key Escape
 wait_for_exit "$feeder_pid" 100
-status=$exit_status
-feeder_pid_done=$feeder_pid
+[ "$exit_status" = 0 ] ||
+  fail "Escape on the main window: exit status \"$exit_status\": $(cat "$work/feeder.log")"
 feeder_pid=""
-[ -n "$status" ] || { kill "$feeder_pid_done"; fail "Escape did not end the program"; }
-[ "$status" -eq 0 ] || fail "exit status $status: $(cat "$work/feeder.log")"
-echo "Escape on the main window ended the program with status 0"
+echo "Escape on the main window ended the program, the line window with it, with status 0"
