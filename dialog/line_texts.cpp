@@ -1,6 +1,5 @@
 #include "dialog/line_texts.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -28,9 +27,8 @@ class Number {
       const std::size_t length = FormatGeneral(value, buffer_, sizeof buffer_);
       text_ = std::string_view(buffer_, length < sizeof buffer_ ? length : sizeof buffer_ - 1);
     } else {
-      const auto result = std::to_chars(buffer_, buffer_ + sizeof buffer_, value,
-                                        std::chars_format::fixed, decimals);
-      text_ = std::string_view(buffer_, static_cast<std::size_t>(result.ptr - buffer_));
+      const std::size_t length = FormatFixed(value, decimals, buffer_, sizeof buffer_);
+      text_ = std::string_view(buffer_, length < sizeof buffer_ ? length : sizeof buffer_ - 1);
     }
   }
   Number(const Number&) = delete;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -80,6 +81,31 @@ std::size_t GeneralText(double value, char (&text)[32]) {
 }
 
 }  // namespace
+
+std::size_t FormatFixed(double value, int decimals, char* buffer, std::size_t size) {
+  decimals = std::clamp(decimals, 0, 17);
+  char text[400];  // the longest: "-1.797...e308" written out, and 17 decimals
+  std::size_t length = 0;
+  if (std::isnan(value)) {
+    length = static_cast<std::size_t>(std::copy_n("nan", 3, text) - text);  // of either sign
+  } else {
+#if FEEDER_NUMBER_TEXT_CHARCONV
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    length = static_cast<std::size_t>(result.ptr - text);
+#else
+    const CLocaleScope scope;
+    const int written = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    length = written > 0 ? std::min(static_cast<std::size_t>(written), sizeof text - 1) : 0;
+#endif
+  }
+  if (size > 0) {
+    const std::size_t copied = std::min(length, size - 1);
+    std::memcpy(buffer, text, copied);
+    buffer[copied] = '\0';
+  }
+  return length;
+}
 
 std::size_t FormatGeneral(double value, char* buffer, std::size_t size) {
   char text[32];  // ample: the longest "%g" text of a double has 13 characters

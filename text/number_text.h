@@ -20,6 +20,10 @@ inline constexpr std::size_t kFormatGeneralMaxLength = 13;
 std::size_t FormatGeneral(double value, char* buffer, std::size_t size);
 std::string FormatGeneral(double value);
 
+// Writes `value` as "%.*f" does with `decimals` (0 to 17) digits after the point, rounded to
+// nearest ("0.667", "5.00", "-0.0", "inf", "nan"), with FormatGeneral's contract for the buffer.
+std::size_t FormatFixed(double value, int decimals, char* buffer, std::size_t size);
+
 // Outcome of ScanFloat. When `converted` is false nothing was read and the value was not touched.
 // Otherwise text.substr(offset, length) is exactly the number that was read: `offset` is past the
 // leading white space, and offset + length == text.size() means nothing follows the number.

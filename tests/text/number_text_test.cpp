@@ -1,6 +1,7 @@
 #include "text/number_text.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -233,6 +234,35 @@ TEST(FormatGeneral, BufferIsCutShortSafelyLikeSnprintf) {
   char longest[kFormatGeneralMaxLength + 1];
   EXPECT_EQ(kFormatGeneralMaxLength, FormatGeneral(-1.23456789e-308, longest, sizeof longest));
   EXPECT_STREQ("-1.23457e-308", longest);
+}
+
+TEST(FormatFixed, WritesWhatFixedFormatWritesWhateverTheLocale) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {2.0 / 3.0, 3, "0.667"},
+      {5.0, 2, "5.00"},
+      {-0.04, 1, "-0.0"},
+      {154.1495, 1, "154.1"},
+      {2.5, 0, "2"},
+      {0.125, 2, "0.12"},
+      {1e20, 1, "100000000000000000000.0"},
+      {inf, 1, "inf"},
+      {-inf, 0, "-inf"},
+      {std::nan(""), 2, "nan"},
+      {-std::nan(""), 2, "nan"},
+  };
+  for (const auto& c : cases) {
+    char buffer[64];
+    EXPECT_EQ(FormatFixed(c.value, c.decimals, buffer, sizeof buffer), std::strlen(c.text));
+    EXPECT_STREQ(buffer, c.text) << c.value;
+  }
+  char small[4];
+  EXPECT_EQ(FormatFixed(2.0 / 3.0, 3, small, sizeof small), 5u);  // cut short, as snprintf
+  EXPECT_STREQ(small, "0.6");
 }
 
 TEST(NumberText, InitialFieldTextsReadBackAsTheSameFloats) {
