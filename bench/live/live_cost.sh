@@ -18,7 +18,8 @@
 # 300 ms.
 #
 # Usage: bench/live/live_cost.sh [build-dir]   (default build/release; needs app/feeder and
-# bench/live/live_frame_probe built there). Prints the figures and nproc.
+# bench/live/live_frame_probe built there). Prints the figures and nproc. LIVE_ARGS are given
+# to feeder (LIVE_ARGS=--line measures it with the line window open beside the dialog).
 set -euo pipefail
 
 build=${1:-build/release}
@@ -30,6 +31,7 @@ starts=${LIVE_STARTS:-5}
 for f in "$feeder" "$probe" "$reference"; do
   [ -x "$f" ] || { echo "missing $f: build feeder, live_frame_probe, live_qt_reference" >&2; exit 1; }
 done
+read -r -a live_args <<<"${LIVE_ARGS:-}"
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -41,6 +43,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The program as the probe starts it: with LIVE_ARGS, through a script that becomes feeder.
+if [ "${#live_args[@]}" -gt 0 ]; then
+  printf '#!/bin/sh\nexec "%s"%s "$@"\n' "$(realpath "$feeder")" "$(printf ' %q' "${live_args[@]}")" \
+    >"$work/feeder"
+  chmod +x "$work/feeder"
+  feeder="$work/feeder"
+fi
 
 # shellcheck source=../../scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
