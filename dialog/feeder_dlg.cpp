@@ -95,8 +95,10 @@ void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
     state_.lineWindowAtStart = false;
     line_.Open();
   }
-  RunTick(state_.model, IsDlgButtonChecked(IDC_PAUSE) != 0,
-          [this] { InvalidateRect(&state_.redrawRect, TRUE); });
+  if (!RunTick(state_.model, IsDlgButtonChecked(IDC_PAUSE) != 0,
+               [this] { InvalidateRect(&state_.redrawRect, TRUE); })) {
+    line_.ShowPendingFrame();  // paused: the line window catches up with the last frame
+  }
 }
 
 void CFeederDlg::SetSpeed(std::size_t index) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "dialog/feeder_dlg.h"
 #include "display/background.h"
@@ -15,8 +16,16 @@
 
 namespace {
 
-// How often the numbers may change while the animation runs.
-constexpr unsigned kNumbersPerSecond = 10;
+// How often the picture and the numbers may change while the animation runs.
+constexpr unsigned kPicturesPerSecond = 20;
+constexpr unsigned kNumbersPerSecond = 5;
+
+// Of the frames that come at this speed, one in how many is shown at most `perSecond` times a
+// second.
+unsigned FramesPerShowing(std::size_t speedIndex, unsigned perSecond) {
+  const unsigned period = TimerPeriodMs(kAnimationSpeeds[speedIndex]);
+  return std::max(1u, 1000u / (perSecond * period));
+}
 
 // The speed boxes, in the order of kAnimationSpeeds.
 constexpr std::array<int, kAnimationSpeeds.size()> kSpeedBoxIds{
@@ -43,6 +52,11 @@ CLineDlg::CLineDlg(FeederState& state, CFeederDlg& owner)
       owner_(owner),
       picture_(DialogUnitsToPixelsX(kLineDialogTemplate.cx),
                DialogUnitsToPixelsY(kLineDialogTemplate.cy)) {
+  // At most one run per tile: a picture allocates nothing.
+  const auto tiles = static_cast<std::size_t>((kLinePictureRect.right / Bitmap::kTileWidth + 1) *
+                                              (kLinePictureRect.bottom / Bitmap::kTileHeight + 1));
+  lastDrawn_.reserve(tiles);
+  erased_.reserve(tiles);
   for (std::string& text : shown_) {
     text.reserve(texts_.text(0).capacity());
   }
@@ -75,26 +89,47 @@ BOOL CLineDlg::OnInitDialog() {
   return TRUE;
 }
 
+// A second window repainted at the dialog's 40 frames a second would cost the toolkit as much
+// again as the dialog does: while the animation runs, the picture follows at most 20 frames a
+// second and the numbers at most 5 (faster nobody can read them), which keeps the live
+// program within its CPU budget (docs/performance.md). Each picture shown is the frame's own.
+// Paused, every frame is a Step and is shown whole.
 void CLineDlg::ShowFrame() {
   if (!IsOpen()) {
     return;
   }
-  DrawPicture();
-  InvalidateChangedTiles();
-  // The numbers change at most kNumbersPerSecond times a second while the animation runs:
-  // faster nobody can read them, and each new text costs the toolkit a layout and a paint,
-  // which keeps the live program within its CPU budget (docs/performance.md). Paused, every
-  // frame is a Step and shows its numbers.
-  const unsigned period = TimerPeriodMs(kAnimationSpeeds[state_.speedIndex]);
-  const unsigned framesPerNumbers = std::max(1u, 1000u / (kNumbersPerSecond * period));
-  if (++framesSinceNumbers_ >= framesPerNumbers ||
-      owner_.IsDlgButtonChecked(IDC_PAUSE) == BST_CHECKED) {
-    framesSinceNumbers_ = 0;
+  const bool paused = owner_.IsDlgButtonChecked(IDC_PAUSE) == BST_CHECKED;
+  picturePending_ = numbersPending_ = true;
+  if (paused || ++framesSincePicture_ >= FramesPerShowing(state_.speedIndex, kPicturesPerSecond)) {
+    ShowPicture();
+  }
+  if (paused || ++framesSinceNumbers_ >= FramesPerShowing(state_.speedIndex, kNumbersPerSecond)) {
     ShowNumbers();
   }
 }
 
+void CLineDlg::ShowPendingFrame() {
+  if (!IsOpen()) {
+    return;
+  }
+  if (picturePending_) {
+    ShowPicture();
+  }
+  if (numbersPending_) {
+    ShowNumbers();
+  }
+}
+
+void CLineDlg::ShowPicture() {
+  picturePending_ = false;
+  framesSincePicture_ = 0;
+  DrawPicture();
+  InvalidateChangedTiles();
+}
+
 void CLineDlg::ShowNumbers() {
+  numbersPending_ = false;
+  framesSinceNumbers_ = 0;
   if (!state_.framePainted) {
     return;  // no frame yet: the texts stay empty
   }
@@ -109,18 +144,32 @@ void CLineDlg::ShowNumbers() {
   }
 }
 
+// A paint of the line view costs little; erasing and comparing all of its 152,000 pixels at
+// every frame shown costs more. So only the tiles the last picture drew on are erased (every
+// other pixel still holds the background), and only those and the ones this picture draws on
+// are compared with what the window shows; the window repaints and presents only the tiles
+// that differ. While the point walks along a standing curve that is a few tiles around the
+// point: what keeps the live program within its CPU budget (docs/performance.md).
 void CLineDlg::DrawPicture() {
   if (!state_.framePainted) {
     return;
   }
-  picture_.Fill(kLinePictureRect, state_.background);
+  if (!pictureStarted_) {
+    picture_.Fill(kLinePictureRect, state_.background);
+    lastDrawn_.clear();
+    pictureStarted_ = true;
+  }
+  for (const RECT& run : lastDrawn_) {
+    picture_.Fill(run, state_.background);
+  }
+  erased_.swap(lastDrawn_);
+  picture_.ClearChanged();
   pictureDevice_.SetClip(kLinePictureRect);
   PaintLineView(pictureDevice_, state_.model, state_.frame, owner_);
+  lastDrawn_.clear();
+  picture_.ForEachChanged(kLinePictureRect, [this](const RECT& run) { lastDrawn_.push_back(run); });
 }
 
-// While the point walks along a standing curve, a frame changes a few tiles around the point;
-// repainting and presenting only the tiles in which the picture differs from what the window
-// shows keeps the live program within its CPU budget (docs/performance.md).
 void CLineDlg::InvalidateChangedTiles() {
   const Bitmap* shown = GetBackBuffer();
   if (shown == nullptr || shown->width() != picture_.width() ||
@@ -128,34 +177,38 @@ void CLineDlg::InvalidateChangedTiles() {
     InvalidateRect(&kLinePictureRect, TRUE);
     return;
   }
-  const std::uint32_t* mine = picture_.data();
-  const std::uint32_t* theirs = shown->data();
+  for (const std::vector<RECT>* runs : {&erased_, &lastDrawn_}) {
+    for (const RECT& run : *runs) {
+      InvalidateDiffering(*shown, run);
+    }
+  }
+}
+
+// run: whole tiles of one row of tiles.
+void CLineDlg::InvalidateDiffering(const Bitmap& shown, const RECT& run) {
+  const std::uint32_t* mine = std::as_const(picture_).data();  // the const one: no tile marked
+  const std::uint32_t* theirs = shown.data();
   const auto width = static_cast<std::size_t>(picture_.width());
-  for (std::int32_t top = kLinePictureRect.top; top < kLinePictureRect.bottom;
-       top += Bitmap::kTileHeight) {
-    const std::int32_t bottom = std::min(top + Bitmap::kTileHeight, kLinePictureRect.bottom);
-    std::int32_t runLeft = -1;  // the first tile of a run of differing tiles in this row
-    for (std::int32_t left = kLinePictureRect.left; left < kLinePictureRect.right;
-         left += Bitmap::kTileWidth) {
-      const std::int32_t right = std::min(left + Bitmap::kTileWidth, kLinePictureRect.right);
-      bool differs = false;
-      for (std::int32_t y = top; y < bottom && !differs; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left);
-        differs = std::memcmp(mine + at, theirs + at,
-                              static_cast<std::size_t>(right - left) * sizeof *mine) != 0;
-      }
-      if (differs && runLeft < 0) {
-        runLeft = left;
-      } else if (!differs && runLeft >= 0) {
-        const RECT run{runLeft, top, left, bottom};
-        InvalidateRect(&run, TRUE);
-        runLeft = -1;
-      }
+  std::int32_t runLeft = -1;  // the first tile of a run of differing tiles
+  for (std::int32_t left = run.left; left < run.right; left += Bitmap::kTileWidth) {
+    const std::int32_t right = std::min(left + Bitmap::kTileWidth, run.right);
+    bool differs = false;
+    for (std::int32_t y = run.top; y < run.bottom && !differs; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left);
+      differs = std::memcmp(mine + at, theirs + at,
+                            static_cast<std::size_t>(right - left) * sizeof *mine) != 0;
     }
-    if (runLeft >= 0) {
-      const RECT run{runLeft, top, kLinePictureRect.right, bottom};
-      InvalidateRect(&run, TRUE);
+    if (differs && runLeft < 0) {
+      runLeft = left;
+    } else if (!differs && runLeft >= 0) {
+      const RECT part{runLeft, run.top, left, run.bottom};
+      InvalidateRect(&part, TRUE);
+      runLeft = -1;
     }
+  }
+  if (runLeft >= 0) {
+    const RECT part{runLeft, run.top, run.right, run.bottom};
+    InvalidateRect(&part, TRUE);
   }
 }
 

@@ -165,10 +165,19 @@ TEST_F(ClassroomTest, F2OpensTheLineWindowBesideTheDialogAndEscapeClosesItAlone)
 TEST_F(ClassroomTest, TheLineViewIsTheExportsLinePictureAndItsNumbersAreTheFrames) {
   state.background = kProjectorGrey;
   Run([this](CFeederDlg& d) {
-    Key(d, IDC_PAUSE, Qt::Key_Space);
     QTest::keyClick(ControlWidget(d, IDC_PAUSE), Qt::Key_F2);
     CLineDlg& line = d.lineWindow();
     ASSERT_TRUE(line.IsOpen());
+    // Running, the window may leave frames out; paused (without a paint of the dialog), it
+    // shows the last one.
+    Pump(300);
+    d.CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+    Pump(150);
+    {
+      feeder_export::HeadlessAnimation animation(ExportSetup(state));
+      RunExport(animation, state);
+      EXPECT_EQ(PixelsUnlike(animation.LinePicture(), line), 0);
+    }
     for (int i = 0; i < 3; ++i) {
       QTest::mouseClick(ControlWidget(d, IDC_STEP), Qt::LeftButton);
       Pump(80);
