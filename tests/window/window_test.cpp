@@ -248,6 +248,30 @@ TEST_F(WindowLayerTest, QtInputReachesTheDialogsClosingPaths) {
   EXPECT_EQ(dlg.log.ddxSave, 0);
 }
 
+// A dialog beside others that has ended stays on the screen until it is destroyed, greyed: no
+// click, key or close request reaches it.
+TEST_F(WindowLayerTest, AnEndedDialogBesideOthersStaysShownAndTakesNoInput) {
+  TestDialog dlg;
+  ASSERT_TRUE(dlg.Create());
+  QWidget* window = WindowWidget(dlg);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isEnabled());
+  dlg.EndDialog(IDOK);
+  EXPECT_TRUE(window->isVisible());
+  for (const int id : {kPressId, kBoxId, kEditId, IDCANCEL}) {
+    EXPECT_FALSE(Item(dlg, id)->isEnabled()) << id;
+  }
+  QTest::mouseClick(Item(dlg, kPressId), Qt::LeftButton);
+  QTest::mouseClick(Item(dlg, kBoxId), Qt::LeftButton);
+  QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+  window->close();
+  EXPECT_EQ(dlg.log.pressClicks, 0);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kBoxId), BST_UNCHECKED);
+  EXPECT_TRUE(window->isVisible());
+  dlg.DestroyWindow();
+  EXPECT_EQ(WindowWidget(dlg), nullptr);
+}
+
 TEST_F(WindowLayerTest, TabAndShiftTabMoveTheFocusBetweenTheWidgets) {
   TestDialog dlg;
   RunModal(dlg, [](CDialog& d) {

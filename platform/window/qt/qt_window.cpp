@@ -169,8 +169,8 @@ class QtWindow final : public QWidget, public WindowBackend {
       loop_->exit(0);
     }
   }
-  // The window stays until the dialog is destroyed; nothing it reports reaches an ended dialog.
-  void Disable() override {}
+  // The window stays until the dialog is destroyed; greyed, it shows that it takes no input.
+  void Disable() override { setEnabled(false); }
   void SetFocus(int index) override {
     if (index >= 0) {
       controls_[static_cast<std::size_t>(index)]->setFocus(Qt::TabFocusReason);
