@@ -25,30 +25,20 @@ class Region {
 
   // Adds the pixels of rect that the region does not hold yet.
   void Add(const RECT& rect) {
-    if (PiecesOutside(rect)) {
-      rects_.insert(rects_.end(), pieces_.begin(), pieces_.end());
-    }
-  }
-  void Subtract(const RECT& rect) {
-    next_.clear();
-    for (const RECT& r : rects_) {
-      Cut(r, rect, next_);
-    }
-    std::swap(rects_, next_);
+    Outside(rect);
+    rects_.insert(rects_.end(), pieces_.begin(), pieces_.end());
   }
   void Subtract(const Region& other) {
-    for (const RECT& r : other.rects_) {
-      Subtract(r);
+    for (const RECT& e : other.rects_) {
+      CutAll(rects_, e);
     }
   }
   // Whether every pixel of rects is in the region.
   bool Covers(std::span<const RECT> rects) {
-    for (const RECT& r : rects) {
-      if (PiecesOutside(r)) {
-        return false;
-      }
-    }
-    return true;
+    return std::all_of(rects.begin(), rects.end(), [this](const RECT& r) {
+      Outside(r);
+      return pieces_.empty();
+    });
   }
 
  private:
@@ -73,8 +63,16 @@ class Region {
       out.push_back(RECT{r.left, e.bottom, r.right, r.bottom});
     }
   }
-  // The parts of rect outside the region, in pieces_; false when there are none.
-  bool PiecesOutside(const RECT& rect) {
+  // Leaves in rects the parts of them outside e.
+  void CutAll(std::vector<RECT>& rects, const RECT& e) {
+    next_.clear();
+    for (const RECT& r : rects) {
+      Cut(r, e, next_);
+    }
+    std::swap(rects, next_);
+  }
+  // The parts of rect outside the region, in pieces_.
+  void Outside(const RECT& rect) {
     pieces_.clear();
     if (rect.left < rect.right && rect.top < rect.bottom) {
       pieces_.push_back(rect);
@@ -83,13 +81,8 @@ class Region {
       if (pieces_.empty()) {
         break;
       }
-      next_.clear();
-      for (const RECT& p : pieces_) {
-        Cut(p, e, next_);
-      }
-      std::swap(pieces_, next_);
+      CutAll(pieces_, e);
     }
-    return !pieces_.empty();
   }
 
   std::vector<RECT> rects_;

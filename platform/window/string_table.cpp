@@ -30,11 +30,6 @@ LanguageState& State() {
   return state;
 }
 
-// Makes the next UiLanguage() choose again (the tables or the user's languages changed).
-void ResetUiLanguage() {
-  State().chosen.reset();
-}
-
 // "en" of "en-GB", "ru" of "ru_RU.UTF-8" or "RU-cyrl"; empty for what is no language ("C",
 // "POSIX", "C.UTF-8", "x-private").
 std::string PrimaryLanguage(const std::string& tag) {
@@ -57,19 +52,15 @@ std::string PrimaryLanguage(const std::string& tag) {
 
 void RegisterStringTables(std::span<const StringTable* const> tables) {
   Tables() = tables;
-  ResetUiLanguage();
+  State().chosen.reset();  // chosen again from the new tables
 }
 
 void ClearStringTables() {
   RegisterStringTables({});
 }
 
-std::span<const StringTable* const> RegisteredStringTables() {
-  return Tables();
-}
-
 const char* LoadStringResource(UINT id) {
-  const std::span<const StringTable* const> tables = Tables();
+  const auto tables = Tables();
   const std::string& language = UiLanguage();
   for (const StringTable* table : tables) {
     if (table->language == language) {
@@ -99,7 +90,7 @@ const std::string& UiLanguage() {
   LanguageState& state = State();
   if (!state.chosen) {
     std::vector<std::string> offered;
-    for (const StringTable* table : RegisteredStringTables()) {
+    for (const StringTable* table : Tables()) {
       offered.emplace_back(table->language);
     }
     state.chosen =
@@ -109,11 +100,11 @@ const std::string& UiLanguage() {
 }
 
 std::string ProgramLanguage() {
-  const auto tables = RegisteredStringTables();
+  const auto tables = Tables();
   return tables.empty() ? std::string() : std::string(tables.front()->language);
 }
 
 void SetUserLanguages(std::optional<std::vector<std::string>> languages) {
   State().userLanguages = std::move(languages);
-  ResetUiLanguage();
+  State().chosen.reset();
 }

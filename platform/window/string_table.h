@@ -36,7 +36,6 @@ inline constexpr const char* kCloseHelpText = "Close";
 void RegisterStringTables(std::span<const StringTable* const> tables);
 // Forgets the tables (tests start from nothing).
 void ClearStringTables();
-std::span<const StringTable* const> RegisteredStringTables();
 
 // The text id has in the user's language (UiLanguage below), else in the program's own; null when
 // neither table has it.

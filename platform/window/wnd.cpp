@@ -398,21 +398,9 @@ bool CWnd::OnKey(const KeyPress& key) {
 
 // ---- CDialog
 
-bool CDialog::Start(const DialogTemplate& dialogTemplate) {
-  CreateFromTemplate(dialogTemplate);
-  result_ = 0;
-  return SendMessage(WM_INITDIALOG) != FALSE;
-}
-
 INT_PTR CDialog::DoModal() {
-  const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
-  if (dialogTemplate == nullptr) {
+  if (Open(nullptr, false) == FALSE) {
     return -1;
-  }
-  modeless_ = false;
-  const bool focusFirstTabStop = Start(*dialogTemplate);
-  if (!ended()) {
-    Show(focusFirstTabStop);
   }
   // In the browser the page's event loop is the modal loop, and this call does not return.
   if (!ended()) {
@@ -424,13 +412,17 @@ INT_PTR CDialog::DoModal() {
   return result_;
 }
 
-BOOL CDialog::Create(CWnd* parent) {
+BOOL CDialog::Create(CWnd* parent) { return Open(parent, true); }
+
+BOOL CDialog::Open(CWnd* parent, bool modeless) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
   if (dialogTemplate == nullptr) {
     return FALSE;
   }
-  modeless_ = true;
-  const bool focusFirstTabStop = Start(*dialogTemplate);
+  modeless_ = modeless;
+  CreateFromTemplate(*dialogTemplate);
+  result_ = 0;
+  const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
   if (!ended()) {
     Show(focusFirstTabStop,
          parent != nullptr && parent->GetBackend() != nullptr ? parent : nullptr);

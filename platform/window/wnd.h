@@ -234,8 +234,8 @@ class CDialog : public CWnd {
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Creates the window and runs WM_INITDIALOG; returns what OnInitDialog returned.
-  bool Start(const DialogTemplate& dialogTemplate);
+  // What DoModal and Create share: the window made, initialised and shown.
+  BOOL Open(CWnd* parent, bool modeless);
 
   UINT templateId_;
   bool modeless_ = false;

@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/window/qt/dialog_look.h"
-#include "platform/window/qt/display_paint_check.h"
 #include "platform/window/qt/edit_control.h"
+#include "platform/window/qt/toolkit_start_guard.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 

@@ -1,6 +1,7 @@
-// Turns a toolkit that cannot start (no display, a display that does not answer, an unknown
-// window system plugin) into one clear line on standard error and exit status 1, in place of
-// Qt's abort with its advice to reinstall, and with no core file.
+// Turns a toolkit that cannot start or cannot paint (no display, a display that does not answer,
+// an unknown window system plugin, a screen the raster paint engine has no pixel format for)
+// into one clear line on standard error and exit status 1, in place of Qt's abort with its
+// advice to reinstall, and with no core file.
 #pragma once
 
 #include <string>
@@ -19,3 +20,10 @@ class ToolkitStartGuard {
   ToolkitStartGuard(const ToolkitStartGuard&) = delete;
   ToolkitStartGuard& operator=(const ToolkitStartGuard&) = delete;
 };
+
+// Once the QApplication exists: whether a window on the primary screen can be painted (on an
+// 8-bit palette screen, for one, no paint device opens). Creates one native window that is
+// never shown and destroys it again.
+bool DisplayCanBePainted();
+// Writes "PROGRAM: cannot paint on ...", naming the display and its depth, to standard error.
+void ReportCannotPaint();

@@ -12,7 +12,6 @@
 
 #include "platform/process/standard_descriptors.h"
 #include "platform/window/qt/application.h"
-#include "platform/window/qt/display_paint_check.h"
 #include "platform/window/qt/toolkit_start_guard.h"
 #include "platform/window/winapp.h"
 
