@@ -12,7 +12,6 @@ class CString {
 
   const char* GetString() const { return text_.c_str(); }
   int GetLength() const { return static_cast<int>(text_.size()); }
-  bool IsEmpty() const { return text_.empty(); }
   const std::string& str() const { return text_; }
   operator std::string_view() const { return text_; }  // NOLINT: reads like a C string
 

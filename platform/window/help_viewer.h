@@ -20,14 +20,12 @@ std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
                                                 const std::vector<std::string>& languages);
 
 // A pressed or held help key asks again and again; one viewer is enough. Once a viewer has
-// started, further requests within kHelpRepeatInterval are answered as done; for a viewer that
-// says when it has closed (the page's panel), every request until then.
+// started, it is taken to run still (StartedRecently) for kHelpRepeatInterval, or, for a viewer
+// that says when it has closed (the page's panel), until Reset; requests are answered as done.
 inline constexpr std::chrono::milliseconds kHelpRepeatInterval{3000};
 class HelpViewerGate {
  public:
   using Clock = std::chrono::steady_clock;
-  // Whether the viewer started is taken to run still: less than kHelpRepeatInterval after its
-  // start, or until Reset when it says when it has closed.
   bool StartedRecently(Clock::time_point now) const;
   void NoteStarted(Clock::time_point now);
   // Forgets the last start (the viewer has closed, or another launcher has started nothing yet).

@@ -54,11 +54,7 @@ struct MessageMap {
     using TheBaseClass = baseClass;                   \
     static const MessageEntry entries[] = {
 #define END_MESSAGE_MAP()                                                     \
-  {                                                                           \
-    0, 0, 0, HandlerSignature::End, {                                         \
-      .plain = nullptr                                                        \
-    }                                                                         \
-  }                                                                           \
+  MessageEntry {}                                                             \
   }                                                                           \
   ;                                                                           \
   static const MessageMap map{&TheBaseClass::GetThisMessageMap, &entries[0]}; \

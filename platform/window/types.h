@@ -46,11 +46,10 @@ constexpr UINT HIWORD(WPARAM w) {
 // Button notification: the button was clicked (also sent for menu-like commands, code 0).
 inline constexpr UINT BN_CLICKED = 0;
 
-// Check box states.
 inline constexpr UINT BST_UNCHECKED = 0;
 inline constexpr UINT BST_CHECKED = 1;
 
-// Window styles (dialog and controls).
+// Window, dialog, button, edit and static styles.
 inline constexpr DWORD WS_POPUP = 0x80000000u;
 inline constexpr DWORD WS_CHILD = 0x40000000u;
 inline constexpr DWORD WS_VISIBLE = 0x10000000u;
@@ -59,15 +58,12 @@ inline constexpr DWORD WS_BORDER = 0x00800000u;
 inline constexpr DWORD WS_GROUP = 0x00020000u;
 inline constexpr DWORD WS_TABSTOP = 0x00010000u;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000u;
-// Dialog styles.
 inline constexpr DWORD DS_FIXEDSYS = 0x0008u;
 inline constexpr DWORD DS_SETFONT = 0x0040u;
 inline constexpr DWORD DS_MODALFRAME = 0x0080u;
-// Button styles.
 inline constexpr DWORD BS_PUSHBUTTON = 0x0000u;
 inline constexpr DWORD BS_AUTOCHECKBOX = 0x0003u;
 inline constexpr DWORD BS_LEFT = 0x0100u;
-// Edit and static styles.
 inline constexpr DWORD ES_LEFT = 0x0000u;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080u;
 inline constexpr DWORD SS_LEFT = 0x0000u;

@@ -251,17 +251,14 @@ void CWnd::Paint(std::span<const RECT> region, bool screenHolds) {
   device_.Settle();
   paintContextOpened_ = false;
 
+  const bool whole = !(screenHolds && asked);
   present_.clear();
   for (const RECT& r : painting_.rects()) {
-    if (held_) {
-      // Left unsent for PresentHeld; what the screen may have lost is sent whole then.
-      if (!(screenHolds && asked)) {
-        bitmap_.MarkUnsent(r);
-      }
-      continue;
+    if (!held_) {
+      bitmap_.TakeUnsent(r, whole, [this](const RECT& part) { present_.push_back(part); });
+    } else if (whole) {
+      bitmap_.MarkUnsent(r);  // sent whole at PresentHeld
     }
-    bitmap_.TakeUnsent(r, !(screenHolds && asked),
-                       [this](const RECT& part) { present_.push_back(part); });
   }
   if (!held_) {
     backend_->Present(present_);

@@ -8,7 +8,7 @@
 // ---- message tables
 
 const MessageMap* CCmdTarget::GetThisMessageMap() {
-  static const MessageEntry entries[] = {{0, 0, 0, HandlerSignature::End, {.plain = nullptr}}};
+  static const MessageEntry entries[] = {MessageEntry{}};
   static const MessageMap map{nullptr, &entries[0]};
   return &map;
 }
@@ -131,9 +131,7 @@ DWORD CDialog::GetHelpContextId() const {
 }
 
 void CDialog::OnOK() {
-  if (UpdateData(TRUE) == FALSE) {
-    return;
-  }
+  UpdateData(TRUE);
   EndDialog(IDOK);
 }
 

@@ -206,11 +206,8 @@ class QtWindow final : public QWidget, public WindowBackend {
   }
   void SetPaintedArea(const RECT& rect, const char* name, const char* description) override {
     if (paintedArea_ == nullptr) {
-      static const bool factoryInstalled = [] {
-        QAccessible::installFactory(&PaintedAreaAccessible);
-        return true;
-      }();
-      static_cast<void>(factoryInstalled);
+      [[maybe_unused]] static const bool installed =
+          (QAccessible::installFactory(&PaintedAreaAccessible), true);
       paintedArea_ = new PaintedAreaWidget(this);  // a child: Qt deletes it with the window
       paintedArea_->show();
     }
