@@ -29,8 +29,7 @@ void JsSetFocus(int window, int index);
 int JsIsChecked(int window, int index);
 void JsSetChecked(int window, int index, int checked);
 void JsSetText(int window, int index, const char* text);
-int JsTextLength(int window, int index);
-void JsTakeText(char* buffer, int size);
+int JsText(int window, int index, char* buffer, int size);
 void JsSetAccessibleText(int window, int index, const char* name, const char* description);
 void JsSetPaintedArea(int window, int x, int y, int width, int height, const char* name,
                       const char* description);
@@ -110,13 +109,6 @@ class WebWindow final : public WindowBackend {
   }
   CWnd& window() { return window_; }
 
-  // Runs the paint the window waits for, if any: after every event the page delivers.
-  void PaintPending() {
-    if (!window_.ended()) {
-      window_.PaintPending();
-    }
-  }
-
   void CreateControl(int index, const DialogItemTemplate& item, const char* caption, const RECT& r,
                      bool tabStop) override {
     JsCreateControl(number_, index, KindName(item.kind), item.id, caption, r.left, r.top,
@@ -133,7 +125,7 @@ class WebWindow final : public WindowBackend {
   // its end is not the program's.
   void Show(int focus, WindowBackend* beside) override {
     JsShowWindow(number_, focus, beside != nullptr ? 1 : 0);
-    PaintPending();
+    window_.PaintPending();
   }
   void Hide() override { JsHideWindow(number_); }
   void Raise() override { JsRaiseWindow(number_); }
@@ -147,10 +139,8 @@ class WebWindow final : public WindowBackend {
   void SetFocus(int index) override { JsSetFocus(number_, index); }
 
   std::string Text(int index) const override {
-    const int length = JsTextLength(number_, index);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    JsTakeText(text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(length));
+    std::string text(static_cast<std::size_t>(JsText(number_, index, nullptr, 0)), '\0');
+    JsText(number_, index, text.data(), static_cast<int>(text.size()) + 1);
     return text;
   }
   void SetText(int index, const char* text) override { JsSetText(number_, index, text); }
@@ -202,10 +192,11 @@ void WebWindow::Present(std::span<const RECT> rects) {
   }
 }
 
+// Runs the paints the windows wait for: after every event the page delivers.
 void PaintPendingWindows() {
   for (WebWindow* window : WebWindow::Windows()) {
     if (window != nullptr) {
-      window->PaintPending();
+      window->window().PaintPending();
     }
   }
 }

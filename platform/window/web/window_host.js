@@ -167,21 +167,15 @@ mergeInto(LibraryManager.library, {
     else control.label.textContent = UTF8ToString(text);
   },
 
-  // A control's text in two steps: its length in UTF-8 bytes, then the bytes.
-  $feederText: {value: ""},
-  JsTextLength__deps: ["$feederText"],
-  JsTextLength: function (number, index) {
+  // A control's text into buffer (size bytes with the terminating zero); returns its length in
+  // UTF-8 bytes.
+  JsText: function (number, index, buffer, size) {
     var control = Module.feederWindows[number].controls[index];
     var text = control.kind === "edit" ? control.element.value : control.label.textContent;
     // Half of a surrogate pair left at the end (by a cut that split one) is no character.
-    feederText.value = /[\uD800-\uDBFF]$/.test(text) ? text.slice(0, -1) : text;
-    return lengthBytesUTF8(feederText.value);
-  },
-
-  JsTakeText__deps: ["$feederText"],
-  JsTakeText: function (buffer, size) {
-    stringToUTF8(feederText.value, buffer, size);
-    feederText.value = "";
+    if (/[\uD800-\uDBFF]$/.test(text)) text = text.slice(0, -1);
+    if (size > 0) stringToUTF8(text, buffer, size);
+    return lengthBytesUTF8(text);
   },
 
   JsSetAccessibleText: function (number, index, name, description) {
