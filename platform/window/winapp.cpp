@@ -15,14 +15,14 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-HelpLauncher& CurrentHelpLauncher() {
-  static HelpLauncher launcher = &LaunchDesktopHelpViewer;
-  return launcher;
-}
-
-HelpViewerGate& CurrentHelpViewerGate() {
-  static HelpViewerGate gate;
-  return gate;
+// The help viewer's launcher and the gate in front of it.
+struct Help {
+  HelpLauncher launcher = &LaunchDesktopHelpViewer;
+  HelpViewerGate gate;
+};
+Help& CurrentHelp() {
+  static Help help;
+  return help;
 }
 
 }  // namespace
@@ -57,30 +57,29 @@ void CWinApp::WinHelp(DWORD data, UINT command) {
 }
 
 HICON LoadIconResource(UINT resourceId) {
-  // The handle names the resource and is never read through: the back end reads the pictures
-  // themselves when a window needs them.
   return HasIconResource(resourceId)
              ? reinterpret_cast<HICON>(static_cast<std::uintptr_t>(resourceId))
              : nullptr;
 }
 
 HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose) {
-  HelpLauncher previous = std::move(CurrentHelpLauncher());
-  CurrentHelpLauncher() = std::move(launcher);
-  CurrentHelpViewerGate().Reset();
-  CurrentHelpViewerGate().SetViewerReportsClose(reportsClose);
+  Help& help = CurrentHelp();
+  HelpLauncher previous = std::move(help.launcher);
+  help.launcher = std::move(launcher);
+  help.gate.Reset();
+  help.gate.SetViewerReportsClose(reportsClose);
   return previous;
 }
 
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
-  HelpViewerGate& gate = CurrentHelpViewerGate();
+  HelpViewerGate& gate = CurrentHelp().gate;
   const auto now = HelpViewerGate::Clock::now();
   if (gate.StartedRecently(now)) {
     return TRUE;
   }
   // The viewer gets the document the help file stands for; a missing one is a failure too.
   const std::string document = HelpDocument(helpFile);
-  const HelpLauncher& launcher = CurrentHelpLauncher();
+  const HelpLauncher& launcher = CurrentHelp().launcher;
   if (!document.empty() && launcher && launcher(document, command, data)) {
     gate.NoteStarted(now);
     return TRUE;
@@ -106,5 +105,5 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
 }
 
 void HelpViewerClosed() {
-  CurrentHelpViewerGate().Reset();
+  CurrentHelp().gate.Reset();
 }

@@ -64,8 +64,7 @@ HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose = false);
 // Asks the viewer for a topic of the help file: the launcher gets the help document the file
 // stands for (HelpDocument). A document that is missing or a viewer that cannot start shows
 // the text IDS_FAILED_TO_LAUNCH_HELP ("Failed to launch help.") titled with the application
-// name. Within a few seconds of a start,
-// a request does nothing. Returns whether a viewer runs.
+// name. Within a few seconds of a start, a request does nothing. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);
 // A viewer that says when it has closed (the page's panel): the next request starts it again at
 // once.
