@@ -48,21 +48,17 @@ struct DialogTemplate {
 inline constexpr int kDialogBaseUnitX = 6;
 inline constexpr int kDialogBaseUnitY = 13;
 
-// a * b / c rounded to the nearest integer, halves away from zero, in 64 bits.
-constexpr int MulDiv(int a, int b, int c) {
-  const std::int64_t product = static_cast<std::int64_t>(a) * b;
-  const std::int64_t half = (c < 0 ? -c : c) / 2;
-  const bool negative = (product < 0) != (c < 0);
-  const std::int64_t magnitude = ((product < 0 ? -product : product) + half) / (c < 0 ? -c : c);
-  return static_cast<int>(negative ? -magnitude : magnitude);
+// Dialog units to pixels: units * base / divisor in 64 bits, rounded to the nearest integer,
+// halves away from zero.
+constexpr int DialogUnitsToPixels(int units, int base, int divisor) {
+  const std::int64_t product = static_cast<std::int64_t>(units) * base;
+  return static_cast<int>((product < 0 ? product - divisor / 2 : product + divisor / 2) / divisor);
 }
-
-// Dialog units to pixels.
 constexpr int DialogUnitsToPixelsX(int x) {
-  return MulDiv(x, kDialogBaseUnitX, 4);
+  return DialogUnitsToPixels(x, kDialogBaseUnitX, 4);
 }
 constexpr int DialogUnitsToPixelsY(int y) {
-  return MulDiv(y, kDialogBaseUnitY, 8);
+  return DialogUnitsToPixels(y, kDialogBaseUnitY, 8);
 }
 
 // The pixel rectangle of a control in the dialog's client area.
