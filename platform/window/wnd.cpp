@@ -409,7 +409,9 @@ INT_PTR CDialog::DoModal() {
   return result_;
 }
 
-BOOL CDialog::Create(CWnd* parent) { return Open(parent, true); }
+BOOL CDialog::Create(CWnd* parent) {
+  return Open(parent, true);
+}
 
 BOOL CDialog::Open(CWnd* parent, bool modeless) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));

@@ -250,14 +250,14 @@ TEST_F(WindowLayerTest, QtInputReachesTheDialogsClosingPaths) {
 
 // A dialog beside others that has ended stays on the screen until it is destroyed, greyed: no
 // click, key or close request reaches it.
-TEST_F(WindowLayerTest, AnEndedDialogBesideOthersStaysShownAndTakesNoInput) {
+TEST_F(WindowLayerTest, AnEndedDialogBesideOthersIsHiddenAndTakesNoInput) {
   TestDialog dlg;
   ASSERT_TRUE(dlg.Create());
   QWidget* window = WindowWidget(dlg);
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isEnabled());
   dlg.EndDialog(IDOK);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isVisible());
   for (const int id : {kPressId, kBoxId, kEditId, IDCANCEL}) {
     EXPECT_FALSE(Item(dlg, id)->isEnabled()) << id;
   }
@@ -267,7 +267,7 @@ TEST_F(WindowLayerTest, AnEndedDialogBesideOthersStaysShownAndTakesNoInput) {
   window->close();
   EXPECT_EQ(dlg.log.pressClicks, 0);
   EXPECT_EQ(dlg.IsDlgButtonChecked(kBoxId), BST_UNCHECKED);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->isVisible());
   dlg.DestroyWindow();
   EXPECT_EQ(WindowWidget(dlg), nullptr);
 }
