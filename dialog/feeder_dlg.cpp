@@ -109,6 +109,10 @@ void CFeederDlg::SetSpeed(std::size_t index) {
   SetTimer(ANIMATION_TIMER_ID, TimerPeriodMs(kAnimationSpeeds[index]), nullptr);
 }
 
+void CFeederDlg::SetBackground(COLORREF colour) {
+  state_.background = colour;
+}
+
 void CFeederDlg::OnApply() {
   for (std::size_t i = 0; i < std::size(kParameterFields); ++i) {
     const ParameterField& parameter = kParameterFields[i];

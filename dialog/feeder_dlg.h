@@ -48,6 +48,10 @@ class CFeederDlg : public CDialog, public ButtonStates {
   void SetSpeed(std::size_t index);
   // The line window beside the dialog (F2 opens it).
   CLineDlg& lineWindow() { return line_; }
+  // Draws the drawing area on colour from the next paint on; the dialog's face stays as it is.
+  void SetBackground(COLORREF colour);
+  // What the dialog works on: the model, the history, the speed and the background in use.
+  const FeederState& State() const { return state_; }
 
   HICON m_hIcon = nullptr;
 

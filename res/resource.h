@@ -80,6 +80,7 @@ inline constexpr unsigned IDS_PAGE_PROGRESS = 33;  // while the address's start-
 inline constexpr unsigned IDS_PAGE_HELP = 34;      // the page's help control, beside "F1"
 inline constexpr unsigned IDS_PAGE_RESTART = 35;   // once ended: start again with its values
 inline constexpr unsigned IDS_PAGE_NOT_A_COLOUR = 36;
+inline constexpr unsigned IDS_PAGE_NOT_A_SPEED = 37;
 // The line window: its caption, what assistive technology is told of its picture, the captions
 // of the speed control and the texts of the numbers. {name} fields are filled in by
 // dialog/line_texts.cpp, which says what each stands for.
@@ -111,3 +112,12 @@ inline constexpr unsigned IDS_LINE_FIELD_PARTLY_READ = 64;
 inline constexpr unsigned IDS_LINE_FIELD_NOT_READ = 65;
 inline constexpr unsigned IDS_LINE_FIRST = IDS_LINE_DIALOG;  // the line window's texts
 inline constexpr unsigned IDS_LINE_LAST = IDS_LINE_FIELD_NOT_READ;
+// The page's link to its picture: the control, what it says once the link is copied (or when
+// the link cannot carry the picture exactly), and the label of the link shown for copying by
+// hand where the browser refuses the clipboard.
+inline constexpr unsigned IDS_PAGE_COPY_LINK = 70;
+inline constexpr unsigned IDS_PAGE_LINK_COPIED = 71;
+inline constexpr unsigned IDS_PAGE_LINK_NOT_EXACT = 72;
+inline constexpr unsigned IDS_PAGE_LINK_BY_HAND = 73;
+inline constexpr unsigned IDS_PAGE_LINK_FIRST = IDS_PAGE_COPY_LINK;
+inline constexpr unsigned IDS_PAGE_LINK_LAST = IDS_PAGE_LINK_BY_HAND;

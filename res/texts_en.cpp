@@ -49,13 +49,21 @@ constexpr StringResource kStrings[] = {
      "{name}: a value of {length} bytes, longer than the {max} the page reads"},
     {IDS_PAGE_NAME_TOO_LONG, "a name of {length} bytes, longer than the {max} the page reads"},
     {IDS_PAGE_UNKNOWN_NAME,
-     "{name} is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, "
-     "lang)"},
+     "{name} is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, "
+     "background, scale, lang)"},
     {IDS_PAGE_MORE, "and {count} more"},
     {IDS_PAGE_PROGRESS, "Running the frames the address asks for"},
     {IDS_PAGE_HELP, "Help"},
     {IDS_PAGE_RESTART, "Start again with these values"},
     {IDS_PAGE_NOT_A_COLOUR, "{name}: {value} is not a colour in the form RRGGBB"},
+    {IDS_PAGE_NOT_A_SPEED, "{name}: {value} is not one of the speeds 1/8, 1/4, 1/2, 1, 2"},
+    {IDS_PAGE_COPY_LINK, "Copy a link to this picture"},
+    {IDS_PAGE_LINK_COPIED, "Link copied: it opens this picture"},
+    {IDS_PAGE_LINK_NOT_EXACT,
+     "Link copied, but it does not open this picture exactly: it runs the values in use from the "
+     "first frame, and carries no Apply after that frame, no redraw without a step, no cleared "
+     "wave box and no more than {max} frames"},
+    {IDS_PAGE_LINK_BY_HAND, "The browser refused the clipboard; copy this link by hand:"},
     {IDS_LINE_DIALOG, "Feeder: the voltage along the line"},
     {IDS_LINE_DRAWING_NAME, "Voltage along the line"},
     {IDS_LINE_DRAWING_DESCRIPTION,

@@ -50,12 +50,21 @@ constexpr StringResource kStrings[] = {
     {IDS_PAGE_VALUE_TOO_LONG, "{name}: значение длиннее {max} байт (его длина {length})"},
     {IDS_PAGE_NAME_TOO_LONG, "имя длиннее {max} байт (его длина {length})"},
     {IDS_PAGE_UNKNOWN_NAME,
-     "{name} - не параметр страницы (uf, ur, d, frames, pause, direction, scale, lang)"},
+     "{name} - не параметр страницы (uf, ur, d, frames, pause, direction, speed, background, "
+     "scale, lang)"},
     {IDS_PAGE_MORE, "и ещё {count}"},
     {IDS_PAGE_PROGRESS, "Идут кадры, заданные в адресе"},
     {IDS_PAGE_HELP, "Справка"},
     {IDS_PAGE_RESTART, "Запустить снова с этими значениями"},
     {IDS_PAGE_NOT_A_COLOUR, "{name}: {value} - не цвет вида RRGGBB"},
+    {IDS_PAGE_NOT_A_SPEED, "{name}: {value} - не одна из скоростей 1/8, 1/4, 1/2, 1, 2"},
+    {IDS_PAGE_COPY_LINK, "Скопировать ссылку на этот рисунок"},
+    {IDS_PAGE_LINK_COPIED, "Ссылка скопирована: она открывает этот рисунок"},
+    {IDS_PAGE_LINK_NOT_EXACT,
+     "Ссылка скопирована, но точно этот рисунок она не откроет: она запускает используемые "
+     "значения с первого кадра и не переносит ни «Применить» после него, ни перерисовку без "
+     "шага, ни снятые флажки волн, ни больше {max} кадров"},
+    {IDS_PAGE_LINK_BY_HAND, "Браузер не дал доступа к буферу обмена; скопируйте ссылку вручную:"},
     {IDS_LINE_DIALOG, "Фидер: напряжение вдоль линии"},
     {IDS_LINE_DRAWING_NAME, "Напряжение вдоль линии"},
     {IDS_LINE_DRAWING_DESCRIPTION,

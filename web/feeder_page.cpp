@@ -1,10 +1,10 @@
 // The page's entry point: the program's own application object and dialog on the browser back
 // end, with what the page's address asks for applied at start-up, the help the page carries,
-// and a start again with the dialog's values once it has ended. The address is read as
-// feeder-export reads its arguments: names and values are percent-decoded and nothing else
-// ("+" is a plus), each value is read as the option of the same name
-// (settings/value_rules.h), a name given more than once takes its last value, and a value
-// the page cannot use is named in the page's notice, as it was written, and left at its
+// a start again with the dialog's values once it has ended, and a link to the picture it
+// shows. The address is read as feeder-export reads its arguments: names and values are
+// percent-decoded and nothing else ("+" is a plus), each value is read as the option of the
+// same name (settings/value_rules.h), a name given more than once takes its last value, and a
+// value the page cannot use is named in the page's notice, as it was written, and left at its
 // default:
 //   uf, ur, d      typed into the three fields and applied with the Apply button, before the
 //                  first paint; the whole value must be a number
@@ -14,19 +14,28 @@
 //   frames=N       N frames (1 to kMaxStartFrames) are run at start: the first paint, then N-1
 //                  times a tick and a paint, a slice at a time between the browser's tasks
 //   pause          the Pause box is ticked after those frames
+//   speed          the animation's speed, one of 1/8, 1/4, 1/2, 1 and 2 written exactly so:
+//                  only the timer's period changes, every frame stays the same frame
+//   background     the drawing area's colour, RRGGBB, read as feeder-export's --background
 //   scale=N|fit    the dialog N times its size, or the largest size that fits the window
 //   lang=L         the reader's language, in place of the browser's list: "en" shows the
 //                  program and its help in English, any other the program's own language
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dialog/feeder_dlg.h"
+#include "display/wave_kind.h"
 #include "model/animation_clock.h"
+#include "model/animation_speed.h"
+#include "model/float_bits.h"
 #include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
@@ -56,9 +65,21 @@ constexpr std::size_t kMaxNoticeLines = 10;
 constexpr double kSliceMs = 25.0;
 
 // The parameters, in the order the notice names what is wrong with them.
-enum Parameter { kUf, kUr, kD, kFrames, kPause, kDirection, kScale, kLang, kParameterCount };
+enum Parameter {
+  kUf,
+  kUr,
+  kD,
+  kFrames,
+  kPause,
+  kDirection,
+  kSpeed,
+  kBackground,
+  kScale,
+  kLang,
+  kParameterCount
+};
 constexpr std::string_view kParameterNames[kParameterCount] = {
-    "uf", "ur", "d", "frames", "pause", "direction", "scale", "lang"};
+    "uf", "ur", "d", "frames", "pause", "direction", "speed", "background", "scale", "lang"};
 constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
 
 struct PageOptions {
@@ -68,12 +89,26 @@ struct PageOptions {
   std::string directionText;  // the schedule as written
   std::uint64_t frames = 1;
   bool pause = false;
+  std::optional<std::size_t> speed;  // into kAnimationSpeeds
+  std::optional<COLORREF> background;
   std::string scale;     // as written, when the page could use it
   std::string language;  // as written
 };
 PageOptions g_options;
 std::uint64_t g_framesRun = 0;
 std::uint64_t g_paints = 0;
+
+// What the frames painted so far were drawn from, so that a link can carry them: the frames
+// painted with the direction box ticked, and whether they are the frames of a start from the
+// first frame with the values in use (one tick before every paint after the first, no Apply
+// after it).
+struct PaintedFrames {
+  std::vector<FrameRanges::Range> ticked;  // sorted, apart
+  bool fromStart = true;
+  WaveModel first{};  // the model at the first paint
+  WaveModel last{};   // and at the last
+};
+PaintedFrames g_painted;
 
 }  // namespace
 
@@ -100,9 +135,16 @@ EM_JS(int, JsAddressLength, (int index, int part), {
 EM_JS(void, JsAddressTake, (int index, int part, char* buffer, int size), {
   stringToUTF8(Module.address[index][part], buffer, size);
 });
-// The page's help control, labelled in the program's language; shown when there is help.
-EM_JS(void, JsShowHelpControl, (const char* label), {
-  Module.showHelpControl(UTF8ToString(label));
+// The page's own controls, labelled in the program's language: the help control (shown when
+// there is help) and the link control.
+EM_JS(void, JsShowPageControls, (const char* help, const char* link), {
+  Module.showPageControls(UTF8ToString(help), UTF8ToString(link));
+});
+// The address query (length bytes) of the picture shown now: the page puts it in its address
+// and on the clipboard, then says copied, or shows it selected after byHand.
+EM_JS(void, JsOfferLink, (const char* query, int length, const char* copied, const char* byHand), {
+  Module.offerLink(new TextDecoder().decode(HEAPU8.subarray(query, query + length)),
+                   UTF8ToString(copied), UTF8ToString(byHand));
 });
 // Once the dialog has ended: the page says so, and offers the address query (length bytes)
 // that starts it again.
@@ -123,6 +165,16 @@ EM_JS(void, JsProgress, (const char* label, double done, double total), {
   Module.showProgress(UTF8ToString(label), done, total);
 });
 // clang-format on
+
+// A speed as the address writes it: "1/4", "1", "2".
+std::string SpeedText(AnimationSpeed speed) {
+  std::string text = std::to_string(speed.numerator);
+  if (speed.denominator != 1) {
+    text += '/';
+    text += std::to_string(speed.denominator);
+  }
+  return text;
+}
 
 // What the notice says of one fault: a text of the language tables, whose {name}, {value},
 // {length}, {max} and {count} stand for these.
@@ -220,7 +272,7 @@ std::string PercentDecoded(std::string_view text) {
   return bytes;
 }
 
-// The bytes as an address writes them: letters, digits and "-._~" as they are, every other
+// The bytes as an address writes them: letters, digits and "-._~/," as they are, every other
 // byte as %XX, so that the page reads back exactly these bytes.
 std::string PercentEncoded(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -228,7 +280,7 @@ std::string PercentEncoded(std::string_view bytes) {
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
+        c == '.' || c == '_' || c == '~' || c == '/' || c == ',') {
       text += c;
     } else {
       text += '%';
@@ -325,6 +377,25 @@ std::vector<Fault> ReadAddress() {
         g_options.hasSchedule = !error;
         g_options.directionText = g.value;
         break;
+      case kSpeed: {
+        const auto known = std::find_if(kAnimationSpeeds.begin(), kAnimationSpeeds.end(),
+                                        [&g](AnimationSpeed s) { return SpeedText(s) == g.value; });
+        if (known == kAnimationSpeeds.end()) {
+          faults.push_back(
+              Fault{.text = IDS_PAGE_NOT_A_SPEED, .name = name, .value = Quote(g.value)});
+        } else {
+          g_options.speed = static_cast<std::size_t>(known - kAnimationSpeeds.begin());
+        }
+        break;
+      }
+      case kBackground: {
+        COLORREF colour = 0;
+        error = feeder_export::ReadColour(g.value, colour);
+        if (!error) {
+          g_options.background = colour;
+        }
+        break;
+      }
       case kScale: {
         std::uint64_t scale = 0;
         if (g.value == "fit") {
@@ -377,6 +448,39 @@ void ShowNotice(const std::vector<Fault>& faults) {
 CWnd& Dialog() {
   return *AfxGetApp()->m_pMainWnd;
 }
+CFeederDlg& FeederDialog() {
+  return static_cast<CFeederDlg&>(Dialog());
+}
+
+// Whether two models hold the same parameters, bit for bit.
+bool SameParameters(const WaveModel& a, const WaveModel& b) {
+  return FloatBits(a.incidentAmplitude) == FloatBits(b.incidentAmplitude) &&
+         FloatBits(a.reflectedAmplitude) == FloatBits(b.reflectedAmplitude) &&
+         FloatBits(a.antinodeDistance) == FloatBits(b.antinodeDistance);
+}
+
+// Notes what the frame about to be painted is drawn from (g_painted).
+void NotePaintedFrame(const WaveModel& model, bool directionTicked) {
+  std::vector<FrameRanges::Range>& ticked = g_painted.ticked;
+  if (directionTicked) {
+    if (!ticked.empty() && ticked.back().last + 1 == g_paints) {
+      ticked.back().last = g_paints;
+    } else {
+      ticked.push_back(FrameRanges::Range{.first = g_paints, .last = g_paints});
+    }
+  }
+  if (g_paints == 1) {
+    g_painted.first = model;
+  } else {
+    WaveModel advanced = g_painted.last;
+    AdvancePhases(advanced);
+    if (FloatBits(advanced.incidentPhase) != FloatBits(model.incidentPhase) ||
+        !SameParameters(model, g_painted.first)) {
+      g_painted.fromStart = false;
+    }
+  }
+  g_painted.last = model;
+}
 
 // Before each paint of the dialog: the direction box as the schedule has it for this frame.
 void BeforePaint() {
@@ -385,10 +489,13 @@ void BeforePaint() {
   if (g_paints == 1) {
     JsPageHold(1);  // once the first tab stop has the focus, which comes back at the release
   }
+  CWnd& dialog = Dialog();
   if (g_options.hasSchedule) {
-    Dialog().CheckDlgButton(IDC_DIRECTION,
-                            g_options.direction.Contains(g_paints) ? BST_CHECKED : BST_UNCHECKED);
+    dialog.CheckDlgButton(IDC_DIRECTION,
+                          g_options.direction.Contains(g_paints) ? BST_CHECKED : BST_UNCHECKED);
   }
+  NotePaintedFrame(FeederDialog().State().model,
+                   dialog.IsDlgButtonChecked(IDC_DIRECTION) == BST_CHECKED);
 }
 
 void Progress(std::uint64_t done) {
@@ -435,12 +542,76 @@ bool ShowHelpPanel(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*da
   return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
 }
 
-// The address that starts the page again with what the ended dialog shows: the fields' texts
-// as they stand, the direction box (the address's schedule while one was given), Pause, the
-// frames run so far (at most kMaxStartFrames), and the scale and language the address gave.
-std::string RestartQuery() {
-  CWnd& dialog = Dialog();
+// A parameter as the address writes it, which the page reads back as this very float: the
+// shortest "%g" text of 6 to 9 digits that does, or "" where none does. (The page runs in the
+// "C" locale: nothing in the browser sets another.)
+std::string ParameterText(float value) {
+  if (std::isinf(value)) {
+    return value > 0 ? "1e999" : "-1e999";  // beyond the float range, read as the infinity
+  }
+  for (int digits = 6; digits <= 9; ++digits) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) {
+      break;
+    }
+    const std::string_view written(text, static_cast<std::size_t>(length));
+    float read = 0.0f;
+    if (!feeder_export::ReadParameter(written, read) && FloatBits(read) == FloatBits(value)) {
+      return std::string(written);
+    }
+  }
+  return "";
+}
+
+// A colour as RRGGBB.
+std::string ColourText(COLORREF colour) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text;
+  for (const std::uint8_t byte : {GetRValue(colour), GetGValue(colour), GetBValue(colour)}) {
+    text += kHex[byte >> 4];
+    text += kHex[byte & 0xFu];
+  }
+  return text;
+}
+
+// Frame ranges as the address writes them: "3", "5-9", "12-" for one that runs on.
+std::string RangesText(const std::vector<FrameRanges::Range>& ranges) {
+  std::string text;
+  for (const FrameRanges::Range& range : ranges) {
+    text += text.empty() ? "" : ",";
+    text += std::to_string(range.first);
+    if (range.last == FrameRanges::kOpenEnd) {
+      text += '-';
+    } else if (range.last != range.first) {
+      text += '-';
+      text += std::to_string(range.last);
+    }
+  }
+  return text;
+}
+
+// What an address of the page is built for: starting the ended page again with the values of
+// its fields and boxes as they stand, or showing the picture it shows now.
+enum class AddressFor { kRestart, kPicture };
+
+struct PageAddress {
   std::string query;
+  bool exact = true;  // kPicture: opening it shows this very picture
+};
+
+// The address query for purpose. Both carry the frames painted so far (at most
+// kMaxStartFrames), Pause, the speed and background in use, and the scale and language the
+// address gave. A restart carries the fields' texts as they stand (applied or not) and the
+// direction box as a setting: the address's schedule while one was given, else ticked from
+// the first frame if it is ticked now. A picture carries the values in use and the frames
+// painted with the direction box ticked, running on from the next frame while it is ticked;
+// it is exact where these are all the picture was drawn from.
+PageAddress BuildPageAddress(AddressFor purpose) {
+  CFeederDlg& dialog = FeederDialog();
+  const FeederState& state = dialog.State();
+  PageAddress address;
+  std::string& query = address.query;
   const auto add = [&query](std::string_view name, std::string_view value, bool bare = false) {
     query += query.empty() ? "?" : "&";
     query += name;
@@ -449,19 +620,54 @@ std::string RestartQuery() {
       query += PercentEncoded(value);
     }
   };
-  for (int i = 0; i < 3; ++i) {
-    CString text;
-    dialog.GetDlgItemText(kFieldIds[i], text);
-    add(kParameterNames[i], text.str());
+  const bool directionNow = dialog.IsDlgButtonChecked(IDC_DIRECTION) == BST_CHECKED;
+  if (purpose == AddressFor::kRestart) {
+    for (int i = 0; i < 3; ++i) {
+      CString text;
+      dialog.GetDlgItemText(kFieldIds[i], text);
+      add(kParameterNames[i], text.str());
+    }
+  } else {
+    const float values[3] = {state.model.incidentAmplitude, state.model.reflectedAmplitude,
+                             state.model.antinodeDistance};
+    for (int i = 0; i < 3; ++i) {
+      const std::string text = ParameterText(values[i]);
+      address.exact = address.exact && !text.empty();
+      add(kParameterNames[i], text);
+    }
+    address.exact = address.exact && g_painted.fromStart && g_paints <= kMaxStartFrames &&
+                    SameParameters(state.model, g_painted.first);
+    for (const int box : kWaveBoxIds) {
+      address.exact = address.exact && dialog.IsDlgButtonChecked(box) == BST_CHECKED;
+    }
   }
-  add(kParameterNames[kFrames], std::to_string(std::min(g_paints, kMaxStartFrames)));
+  add(kParameterNames[kFrames],
+      std::to_string(std::clamp(g_paints, std::uint64_t{1}, kMaxStartFrames)));
   if (dialog.IsDlgButtonChecked(IDC_PAUSE) == BST_CHECKED) {
     add(kParameterNames[kPause], "", true);
   }
-  if (g_options.hasSchedule) {
+  if (purpose == AddressFor::kPicture) {
+    std::vector<FrameRanges::Range> ticked = g_painted.ticked;
+    if (directionNow && !ticked.empty() && ticked.back().last == g_paints) {
+      ticked.back().last = FrameRanges::kOpenEnd;
+    } else if (directionNow) {
+      ticked.push_back(FrameRanges::Range{.first = g_paints + 1, .last = FrameRanges::kOpenEnd});
+    }
+    const std::string ranges = RangesText(ticked);
+    address.exact = address.exact && ranges.size() <= kMaxValueBytes;
+    if (!ranges.empty()) {
+      add(kParameterNames[kDirection], ranges);
+    }
+  } else if (g_options.hasSchedule) {
     add(kParameterNames[kDirection], g_options.directionText);
-  } else if (dialog.IsDlgButtonChecked(IDC_DIRECTION) == BST_CHECKED) {
+  } else if (directionNow) {
     add(kParameterNames[kDirection], "1-");
+  }
+  if (state.speedIndex != kNormalSpeedIndex && state.speedIndex < kAnimationSpeeds.size()) {
+    add(kParameterNames[kSpeed], SpeedText(kAnimationSpeeds[state.speedIndex]));
+  }
+  if (state.background != kDrawingBackground) {
+    add(kParameterNames[kBackground], ColourText(state.background));
   }
   if (!g_options.scale.empty()) {
     add(kParameterNames[kScale], g_options.scale);
@@ -469,7 +675,7 @@ std::string RestartQuery() {
   if (!g_options.language.empty()) {
     add(kParameterNames[kLang], g_options.language);
   }
-  return query;
+  return address;
 }
 
 }  // namespace
@@ -494,6 +700,12 @@ EMSCRIPTEN_KEEPALIVE void FeederPageShowing() {
   if (typed) {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(IDC_APPLY), BN_CLICKED));
   }
+  if (g_options.speed) {
+    FeederDialog().SetSpeed(*g_options.speed);
+  }
+  if (g_options.background) {
+    FeederDialog().SetBackground(*g_options.background);
+  }
   g_framesRun = 1;
   Dialog().Hold(true);
   if (g_options.frames > 1) {
@@ -512,9 +724,20 @@ EMSCRIPTEN_KEEPALIVE void FeederPageHelpClosed() {
 }
 
 EMSCRIPTEN_KEEPALIVE void FeederPageEnded() {
-  const std::string query = RestartQuery();
+  const std::string query = BuildPageAddress(AddressFor::kRestart).query;
   JsOfferRestart(LoadStringResource(IDS_PAGE_ENDED), LoadStringResource(IDS_PAGE_RESTART),
                  query.data(), static_cast<int>(query.size()));
+}
+
+// The page's link control: the address of the picture shown now, for the page to put in its
+// address bar and on the clipboard, with what it says once it has.
+EMSCRIPTEN_KEEPALIVE void FeederPageCopyLink() {
+  const PageAddress address = BuildPageAddress(AddressFor::kPicture);
+  const std::string said =
+      address.exact ? Said(Fault{.text = IDS_PAGE_LINK_COPIED})
+                    : Said(Fault{.text = IDS_PAGE_LINK_NOT_EXACT, .max = kMaxStartFrames});
+  JsOfferLink(address.query.data(), static_cast<int>(address.query.size()), said.c_str(),
+              LoadStringResource(IDS_PAGE_LINK_BY_HAND));
 }
 
 }  // extern "C"
@@ -523,7 +746,7 @@ int main() {
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
   SetHelpLauncher(&ShowHelpPanel, true);
-  JsShowHelpControl(LoadStringResource(IDS_PAGE_HELP));
+  JsShowPageControls(LoadStringResource(IDS_PAGE_HELP), LoadStringResource(IDS_PAGE_COPY_LINK));
   CWinApp* app = AfxGetApp();
   if (app != nullptr) {
     app->InitInstance();

@@ -34,7 +34,11 @@ std::set<UINT> TextsTheProgramShows() {
       kFeederDialogTemplate.caption, IDS_EDIT_UF_NAME, IDS_EDIT_UR_NAME,          IDS_DRAWING_NAME,
       IDS_DRAWING_DESCRIPTION,       IDS_PAGE_ENDED,   IDS_FAILED_TO_LAUNCH_HELP, IDS_CLOSE_HELP};
   // The page's notice about its address, its progress, its help control and its restart.
-  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_NOT_A_COLOUR; ++id) {
+  for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_NOT_A_SPEED; ++id) {
+    ids.insert(id);
+  }
+  // The page's link to its picture.
+  for (UINT id = IDS_PAGE_LINK_FIRST; id <= IDS_PAGE_LINK_LAST; ++id) {
     ids.insert(id);
   }
   // The line window's caption, speed control and numbers.

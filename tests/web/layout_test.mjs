@@ -172,6 +172,39 @@ async function HelpControlChecks(page) {
   Check(others.length === 0, `axe-core, the help beside the dialog: no violation but the dialog's target size ${JSON.stringify(others)}`);
 }
 
+// The link control on a phone: a target of 44 px or more in the page's language; tapped, it
+// says the link is copied, or where the clipboard is refused shows the link to copy by hand.
+// Neither sticks out sideways, and axe-core finds no violation with either shown.
+async function LinkControlChecks(page) {
+  await page.setViewport(phone);
+  for (const refuse of [false, true]) {
+    await Open(page, "frames=40&pause&speed=1/2&background=000000&lang=ru");
+    if (refuse) {
+      await page.evaluate(() => { navigator.clipboard.writeText = () => Promise.reject(new DOMException("no", "NotAllowedError")); });
+    }
+    const control = await page.evaluate(() => {
+      const box = document.getElementById("link-button").getBoundingClientRect();
+      return { text: document.getElementById("link-button").textContent, size: [box.width, box.height] };
+    });
+    await page.tap("#link-button");
+    await page.waitForFunction(() => document.getElementById("link-status").textContent !== "", { timeout: kWaitMs }).catch(() => {});
+    const m = await page.evaluate(Measure);
+    const shown = await page.evaluate(() => {
+      const field = document.getElementById("link-field"), status = document.getElementById("link-status");
+      const visible = (e) => e.getBoundingClientRect().width > 0 && e.getBoundingClientRect().height > 0;
+      return { said: status.textContent, status: visible(status), field: !field.hidden && visible(field) };
+    });
+    await Shot(page, refuse ? "link-by-hand" : "link-copied");
+    const axe = await RunAxe(page);
+    Check(control.text === "Скопировать ссылку на этот рисунок" && control.size[0] >= 44 && control.size[1] >= 44 &&
+          shown.status && shown.field === refuse && m.scrollWidth <= m.clientWidth && !m.sticksOut &&
+          axe.violations.length === 0,
+          `phone: the link control (${control.size.map(Math.round).join(" x ")} px), tapped, ` +
+          `${refuse ? "shows the link to copy by hand" : "says the link is copied"} ("${shown.said}"), ` +
+          `no sideways scroll ${m.sticksOut}, axe-core ${JSON.stringify(axe.violations)}`);
+  }
+}
+
 async function ZoomChecks(page) {
   // Browser zoom is the device pixel ratio: the drawing grows with each step, sharp at whole
   // ratios and smoothed between them. First a window of the same CSS size, then one of the
@@ -282,6 +315,7 @@ try {
   const page = await browser.newPage();
   await NarrowChecks(page);
   await HelpControlChecks(page);
+  await LinkControlChecks(page);
   await ZoomChecks(page);
   await ScaleChecks(page);
   await AxeChecks(page);

@@ -304,13 +304,21 @@ async function AddressChecks(page) {
     { query: "d=x&d=0.25&frames=60&pause", lines: [], frames: 60, options: ["--d", "0.25"] },
     { query: "uf=&ur&frames=60&pause", lines: ["uf: '' is not a number", "ur: '' is not a number"], frames: 60, options: [] },
     { query: "frames=60&pause=1", lines: ["pause: '1' given, but it takes no value"], frames: 0, options: [] },
+    // The drawing's background, by feeder-export's colour rule; a speed only as the page offers it.
+    { query: "background=1a2B3c&frames=300&pause", lines: [], frames: 300, options: ["--background", "1a2B3c"] },
+    { query: "background=%23F0F0F0&d=0.3&frames=300&pause", lines: ["background: '#F0F0F0' is not a colour in the form RRGGBB"],
+      frames: 300, options: ["--d", "0.3"] },
+    { query: "background=FFF&frames=2&pause", lines: ["background: 'FFF' is not a colour in the form RRGGBB"], frames: 2, options: [] },
+    { query: "speed=0.25&speed=1/3&frames=2&pause", lines: ["speed: '1/3' is not one of the speeds 1/8, 1/4, 1/2, 1, 2"], frames: 2, options: [] },
+    { query: "speed=1%2F4%20&frames=2&pause", lines: ["speed: '1/4 ' is not one of the speeds 1/8, 1/4, 1/2, 1, 2"], frames: 2, options: [] },
+    { query: "speed=1/8&background=000000&frames=90&pause", lines: [], frames: 90, options: ["--background", "000000"] },
     { query: "scale=0&scale=2.5&frames=2&pause", lines: ["scale: '2.5' is not a whole number from 1 to 10 or 'fit'"], frames: 2, options: [] },
     { query: "foo=1&Uf=3&frames=2&pause", frames: 2, options: [],
-      lines: ["'foo' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)",
-              "'Uf' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)"] },
+      lines: ["'foo' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)",
+              "'Uf' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)"] },
     { query: `d=${long}&frames=60&pause`, lines: ["d: a value of 5000 bytes, longer than the 4096 the page reads"], frames: 60, options: [] },
     { query: `${unknown}&frames=2&pause`, frames: 2, options: [],
-      lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, scale, lang)`), "and 2 more"] },
+      lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)`), "and 2 more"] },
   ];
   // NUL and control characters in names and values: every fault is named, none is cut short,
   // and what the notice shows holds no control character.
@@ -365,6 +373,111 @@ async function AddressChecks(page) {
   Check(run.busiest < 100 && run.progress && run.hidden && await Paints(page) === 100000,
         `frames=100000 runs with its progress shown, the page never busy for 100 ms (at most ${run.busiest} ms)`);
   await PictureMatches(page, 100000, [], "frames=100000&pause");
+}
+
+// ---- slow motion and the link to the picture
+
+// The page's own clock at each paint from now on (window.paintTimes).
+async function TimePaints(page) {
+  await page.evaluate(() => {
+    window.paintTimes = [];
+    let paints = Module.paints;
+    Object.defineProperty(Module, "paints", {
+      configurable: true, get: () => paints,
+      set: (n) => { paints = n; window.paintTimes.push(performance.now()); },
+    });
+  });
+}
+
+// What the link control said, the link it copied (null where the clipboard refused it), the
+// page's address, and the field of the link to copy by hand.
+async function CopyLink(page) {
+  await page.evaluate(() => { window.copied = null; document.getElementById("link-status").textContent = ""; });
+  await page.click("#link-button");
+  await page.waitForFunction(() => document.getElementById("link-status").textContent !== "", { timeout: kWaitMs });
+  return page.evaluate(() => {
+    const field = document.getElementById("link-field");
+    return { said: document.getElementById("link-status").textContent, copied: window.copied, address: location.href,
+             field: field.hidden ? null : field.value,
+             selected: !field.hidden && document.activeElement === field && field.selectionStart === 0 &&
+                       field.selectionEnd === field.value.length };
+  });
+}
+
+async function SpeedAndLinkChecks(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700, deviceScaleFactor: 1 });
+  // The clipboard records what is written to it; where a check says so, it refuses.
+  await page.evaluateOnNewDocument(() => {
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (text) => {
+      if (sessionStorage.getItem("refuse")) return Promise.reject(new DOMException("refused", "NotAllowedError"));
+      window.copied = text;
+      return write(text).catch(() => {});
+    };
+  });
+
+  // At 1/4 of the speed a frame every 100 ms by the page's clock, and each frame is the frame
+  // feeder-export computes: only the timer's period changed.
+  await Open(page, "speed=1/4&frames=3");
+  await TimePaints(page);
+  await page.waitForFunction(() => window.paintTimes.length >= 21, { timeout: kWaitMs * 2 });
+  await page.click(Control(IDC_PAUSE));
+  const times = await page.evaluate(() => window.paintTimes.slice(0, 21));
+  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const median = gaps[Math.floor(gaps.length / 2)];
+  const paused = await Paints(page);
+  await PictureMatches(page, paused, [], "speed=1/4");
+  Check(median >= 95 && median <= 110 && gaps[0] >= 90,
+        `speed=1/4: a frame every ${median.toFixed(1)} ms (the median of 20; the shortest ${gaps[0].toFixed(1)} ms)`);
+
+  // A link to the picture after frames run, the direction box ticked for some of them, Steps,
+  // another speed and background: it is copied, written into the address, and reopens the same
+  // picture, pixel for pixel; so does the copy of the reopened page's link.
+  await Open(page, "speed=2&background=102030&frames=30&lang=en");
+  await page.waitForFunction(() => Module.paints >= 90, { timeout: kWaitMs });
+  await page.click(Control(IDC_DIRECTION));
+  await page.waitForFunction(() => Module.paints >= 150, { timeout: kWaitMs });
+  await page.click(Control(IDC_DIRECTION));
+  await page.waitForFunction(() => Module.paints >= 170, { timeout: kWaitMs });
+  await page.click(Control(IDC_PAUSE));
+  await page.click(Control(IDC_DIRECTION));
+  for (let i = 0; i < 3; ++i) await ClickAndWaitForPaint(page, IDC_STEP);
+  const frames = await Paints(page);
+  const picture = await CanvasPixels(page);
+  const link = await CopyLink(page);
+  const carried = /[?&]speed=2(&|$)/.test(link.address) && /[?&]background=102030(&|$)/.test(link.address) &&
+                  /[?&]pause(&|$)/.test(link.address) && new RegExp(`[?&]frames=${frames}(&|$)`).test(link.address);
+  Check(link.said === "Link copied: it opens this picture" && link.copied === link.address && link.field === null && carried,
+        `the link is copied and written into the address (${link.address.replace(/^.*\?/, "?")}): ${link.said}`);
+  await page.goto(link.address);
+  await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined, { timeout: kWaitMs });
+  const reopened = Difference(await CanvasPixels(page), picture);
+  const boxes = await page.evaluate((ids) => ids.map((id) => document.querySelector(`[data-id="${id}"]`).checked),
+                                    [IDC_DIRECTION, IDC_PAUSE]);
+  const again = await CopyLink(page);
+  const ranges = decodeURIComponent(link.address.match(/[?&]direction=([^&]*)/)[1]);
+  const exported = Difference(picture, Exported(frames, ["--direction", ranges, "--background", "102030"]));
+  Check(exported === "", `the linked picture is feeder-export's with --direction ${ranges} --background 102030 ${exported}`);
+  Check(reopened === "" && await Paints(page) === frames && again.address === link.address,
+        `the link reopens the same picture at frame ${frames} (direction box ${boxes[0]}, Pause ${boxes[1]}) ${reopened}`);
+
+  // An Apply after the first frame starts the waves again from frames the link cannot carry:
+  // the link is still copied, and it says so.
+  await page.click(Control(IDC_APPLY));
+  await ClickAndWaitForPaint(page, IDC_STEP);
+  const applied = await CopyLink(page);
+  Check(/^Link copied, but it does not open this picture exactly/.test(applied.said) && applied.copied !== null,
+        `after an Apply in the run: "${applied.said}"`);
+
+  // Where the clipboard is refused, the link is shown selected, to be copied by hand.
+  await page.evaluate(() => sessionStorage.setItem("refuse", "1"));
+  await Open(page, "frames=12&pause&lang=ru");
+  const refused = await CopyLink(page);
+  Check(refused.copied === null && refused.field === refused.address && refused.selected &&
+        refused.said === "Браузер не дал доступа к буферу обмена; скопируйте ссылку вручную:",
+        `the clipboard refused: the link shown selected after "${refused.said}"`);
+  await page.close();
 }
 
 // ---- inputs that must not stop the program
@@ -541,6 +654,7 @@ try {
   await AddressChecks(page);
   await RobustnessChecks(page, aborts);
   await HelpChecks(page);
+  await SpeedAndLinkChecks(browser);
   const others = [...fetched].filter((url) => url !== pageUrl);
   Check(fetched.has(pageUrl) && others.length === 0, `the page asks for nothing but itself ${others.join(" ")}`);
 } finally {

@@ -1,11 +1,11 @@
 #include "tools/export/animation.h"
 
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 #include "display/line_view.h"
 #include "model/animation_clock.h"
+#include "model/float_bits.h"
 #include "res/resource.h"
 
 namespace feeder_export {
@@ -39,17 +39,9 @@ HeadlessAnimation::HeadlessAnimation(const AnimationSetup& setup)
 
 namespace {
 
-// The bits of a float (memcpy, not std::bit_cast: the page's toolchain builds this file too and
-// its library has none).
-std::uint32_t Bits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 bool SameRuleState(const WaveModel& a, const WaveModel& b) {
-  return Bits(a.rotationSign) == Bits(b.rotationSign) &&
-         Bits(a.previousMagnitude) == Bits(b.previousMagnitude) &&
+  return FloatBits(a.rotationSign) == FloatBits(b.rotationSign) &&
+         FloatBits(a.previousMagnitude) == FloatBits(b.previousMagnitude) &&
          a.reversalArmed == b.reversalArmed;
 }
 
