@@ -119,5 +119,9 @@ inline constexpr unsigned IDS_PAGE_COPY_LINK = 70;
 inline constexpr unsigned IDS_PAGE_LINK_COPIED = 71;
 inline constexpr unsigned IDS_PAGE_LINK_NOT_EXACT = 72;
 inline constexpr unsigned IDS_PAGE_LINK_BY_HAND = 73;
+// The page's control that shows and hides the line window, and what the notice says of a
+// ?line that is neither 0 nor 1.
+inline constexpr unsigned IDS_PAGE_LINE = 74;
+inline constexpr unsigned IDS_PAGE_NOT_A_SWITCH = 75;
 inline constexpr unsigned IDS_PAGE_LINK_FIRST = IDS_PAGE_COPY_LINK;
-inline constexpr unsigned IDS_PAGE_LINK_LAST = IDS_PAGE_LINK_BY_HAND;
+inline constexpr unsigned IDS_PAGE_LINK_LAST = IDS_PAGE_NOT_A_SWITCH;

@@ -50,7 +50,7 @@ constexpr StringResource kStrings[] = {
     {IDS_PAGE_NAME_TOO_LONG, "a name of {length} bytes, longer than the {max} the page reads"},
     {IDS_PAGE_UNKNOWN_NAME,
      "{name} is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, "
-     "background, scale, lang)"},
+     "background, line, scale, lang)"},
     {IDS_PAGE_MORE, "and {count} more"},
     {IDS_PAGE_PROGRESS, "Running the frames the address asks for"},
     {IDS_PAGE_HELP, "Help"},
@@ -64,6 +64,8 @@ constexpr StringResource kStrings[] = {
      "first frame, and carries no Apply after that frame, no redraw without a step, no cleared "
      "wave box and no more than {max} frames"},
     {IDS_PAGE_LINK_BY_HAND, "The browser refused the clipboard; copy this link by hand:"},
+    {IDS_PAGE_LINE, "The line"},
+    {IDS_PAGE_NOT_A_SWITCH, "{name}: {value} is neither 0 nor 1"},
     {IDS_LINE_DIALOG, "Feeder: the voltage along the line"},
     {IDS_LINE_DRAWING_NAME, "Voltage along the line"},
     {IDS_LINE_DRAWING_DESCRIPTION,

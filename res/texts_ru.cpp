@@ -51,7 +51,7 @@ constexpr StringResource kStrings[] = {
     {IDS_PAGE_NAME_TOO_LONG, "имя длиннее {max} байт (его длина {length})"},
     {IDS_PAGE_UNKNOWN_NAME,
      "{name} - не параметр страницы (uf, ur, d, frames, pause, direction, speed, background, "
-     "scale, lang)"},
+     "line, scale, lang)"},
     {IDS_PAGE_MORE, "и ещё {count}"},
     {IDS_PAGE_PROGRESS, "Идут кадры, заданные в адресе"},
     {IDS_PAGE_HELP, "Справка"},
@@ -65,6 +65,8 @@ constexpr StringResource kStrings[] = {
      "значения с первого кадра и не переносит ни «Применить» после него, ни перерисовку без "
      "шага, ни снятые флажки волн, ни больше {max} кадров"},
     {IDS_PAGE_LINK_BY_HAND, "Браузер не дал доступа к буферу обмена; скопируйте ссылку вручную:"},
+    {IDS_PAGE_LINE, "Линия"},
+    {IDS_PAGE_NOT_A_SWITCH, "{name}: {value} - не 0 и не 1"},
     {IDS_LINE_DIALOG, "Фидер: напряжение вдоль линии"},
     {IDS_LINE_DRAWING_NAME, "Напряжение вдоль линии"},
     {IDS_LINE_DRAWING_DESCRIPTION,

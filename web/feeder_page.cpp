@@ -17,6 +17,8 @@
 //   speed          the animation's speed, one of 1/8, 1/4, 1/2, 1 and 2 written exactly so:
 //                  only the timer's period changes, every frame stays the same frame
 //   background     the drawing area's colour, RRGGBB, read as feeder-export's --background
+//   line=1|0       the line window shown beside the dialog (below it on a narrow screen) once
+//                  the start-up frames have run, or not
 //   scale=N|fit    the dialog N times its size, or the largest size that fits the window
 //   lang=L         the reader's language, in place of the browser's list: "en" shows the
 //                  program and its help in English, any other the program's own language
@@ -74,12 +76,14 @@ enum Parameter {
   kDirection,
   kSpeed,
   kBackground,
+  kLine,
   kScale,
   kLang,
   kParameterCount
 };
 constexpr std::string_view kParameterNames[kParameterCount] = {
-    "uf", "ur", "d", "frames", "pause", "direction", "speed", "background", "scale", "lang"};
+    "uf",    "ur",         "d",    "frames", "pause", "direction",
+    "speed", "background", "line", "scale",  "lang"};
 constexpr int kFieldIds[3] = {IDC_EDIT_UF, IDC_EDIT_UR, IDC_EDIT_PHASE};
 
 struct PageOptions {
@@ -91,6 +95,7 @@ struct PageOptions {
   bool pause = false;
   std::optional<std::size_t> speed;  // into kAnimationSpeeds
   std::optional<COLORREF> background;
+  bool line = false;     // the line window shown at start
   std::string scale;     // as written, when the page could use it
   std::string language;  // as written
 };
@@ -137,8 +142,8 @@ EM_JS(void, JsAddressTake, (int index, int part, char* buffer, int size), {
 });
 // The page's own controls, labelled in the program's language: the help control (shown when
 // there is help) and the link control.
-EM_JS(void, JsShowPageControls, (const char* help, const char* link), {
-  Module.showPageControls(UTF8ToString(help), UTF8ToString(link));
+EM_JS(void, JsShowPageControls, (const char* help, const char* link, const char* line), {
+  Module.showPageControls(UTF8ToString(help), UTF8ToString(link), UTF8ToString(line));
 });
 // The address query (length bytes) of the picture shown now: the page puts it in its address
 // and on the clipboard, then says copied, or shows it selected after byHand.
@@ -396,6 +401,14 @@ std::vector<Fault> ReadAddress() {
         }
         break;
       }
+      case kLine:
+        if (g.value == "1" || g.value == "0") {
+          g_options.line = g.value == "1";
+        } else {
+          faults.push_back(
+              Fault{.text = IDS_PAGE_NOT_A_SWITCH, .name = name, .value = Quote(g.value)});
+        }
+        break;
       case kScale: {
         std::uint64_t scale = 0;
         if (g.value == "fit") {
@@ -506,6 +519,11 @@ void Progress(std::uint64_t done) {
 void StartFramesDone() {
   if (g_options.pause) {
     Dialog().CheckDlgButton(IDC_PAUSE, BST_CHECKED);
+  }
+  // Once the frames have run, so that the line window opens on the last of them; before the
+  // release, which gives the focus back to the dialog.
+  if (g_options.line) {
+    FeederDialog().lineWindow().Open();
   }
   Dialog().Hold(false);
   JsPageHold(0);
@@ -669,6 +687,9 @@ PageAddress BuildPageAddress(AddressFor purpose) {
   if (state.background != kDrawingBackground) {
     add(kParameterNames[kBackground], ColourText(state.background));
   }
+  if (dialog.lineWindow().IsOpen()) {
+    add(kParameterNames[kLine], "1");
+  }
   if (!g_options.scale.empty()) {
     add(kParameterNames[kScale], g_options.scale);
   }
@@ -729,6 +750,17 @@ EMSCRIPTEN_KEEPALIVE void FeederPageEnded() {
                  query.data(), static_cast<int>(query.size()));
 }
 
+// The page's line control: shows the line window beside the dialog, or closes it, as its own
+// close paths do.
+EMSCRIPTEN_KEEPALIVE void FeederPageToggleLine() {
+  CLineDlg& line = FeederDialog().lineWindow();
+  if (line.IsOpen()) {
+    line.EndDialog(IDCANCEL);
+  } else {
+    line.Open();
+  }
+}
+
 // The page's link control: the address of the picture shown now, for the page to put in its
 // address bar and on the clipboard, with what it says once it has.
 EMSCRIPTEN_KEEPALIVE void FeederPageCopyLink() {
@@ -746,7 +778,8 @@ int main() {
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
   SetHelpLauncher(&ShowHelpPanel, true);
-  JsShowPageControls(LoadStringResource(IDS_PAGE_HELP), LoadStringResource(IDS_PAGE_COPY_LINK));
+  JsShowPageControls(LoadStringResource(IDS_PAGE_HELP), LoadStringResource(IDS_PAGE_COPY_LINK),
+                     LoadStringResource(IDS_PAGE_LINE));
   CWinApp* app = AfxGetApp();
   if (app != nullptr) {
     app->InitInstance();

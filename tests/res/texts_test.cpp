@@ -37,7 +37,7 @@ std::set<UINT> TextsTheProgramShows() {
   for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_NOT_A_SPEED; ++id) {
     ids.insert(id);
   }
-  // The page's link to its picture.
+  // The page's link to its picture and its line control.
   for (UINT id = IDS_PAGE_LINK_FIRST; id <= IDS_PAGE_LINK_LAST; ++id) {
     ids.insert(id);
   }

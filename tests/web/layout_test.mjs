@@ -205,6 +205,53 @@ async function LinkControlChecks(page) {
   }
 }
 
+// The line window shown by ?line=1: below the dialog on a phone, where nothing scrolls sideways
+// and axe-core finds no violation; beside it on a wide screen, where only the dialog's own
+// stacked targets are too small; after the control closes it, the dialog alone again.
+async function LineWindowChecks(page) {
+  const Placed = () => {
+    const dialog = document.querySelector(".feeder-window").getBoundingClientRect();
+    const line = document.querySelector(".feeder-companion:not([hidden])");
+    const box = line ? line.getBoundingClientRect() : null;
+    return box && { below: box.top >= dialog.bottom, beside: box.left >= dialog.right && box.top === dialog.top,
+                    width: box.width, right: box.right };
+  };
+  await page.setViewport(phone);
+  await Open(page, "frames=50&pause&line=1");
+  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  const m = await page.evaluate(Measure);
+  const placed = await page.evaluate(Placed);
+  await Shot(page, "phone-line");
+  const axe = await RunAxe(page);
+  Check(placed && placed.below && placed.right <= 390 && m.scrollWidth <= m.clientWidth && !m.sticksOut &&
+        axe.violations.length === 0,
+        `phone, ?line=1: the line window below the dialog, ${placed && placed.width} px wide, no sideways scroll ` +
+        `${m.sticksOut}, axe-core ${JSON.stringify(axe.violations)}`);
+  await page.setViewport({ width: 320, height: 700, deviceScaleFactor: 2 });
+  await Open(page, "frames=50&pause&line=1");
+  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  const narrowest = await page.evaluate(Measure);
+  Check(narrowest.scrollWidth <= narrowest.clientWidth && !narrowest.sticksOut,
+        `320 px, ?line=1: the line window zoomed to fit, no sideways scroll ${narrowest.sticksOut}`);
+
+  await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
+  await Open(page, "frames=50&pause&line=1&lang=en");
+  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  const wide = await page.evaluate(Placed);
+  await Shot(page, "wide-line");
+  const wideAxe = await RunAxe(page);
+  const others = wideAxe.violations.filter((v) => v.id !== "target-size");
+  const small = (wideAxe.violations.find((v) => v.id === "target-size") || { targets: [] }).targets;
+  const inLine = await page.evaluate((targets) => targets.filter((t) => document.querySelector(t)?.closest(".feeder-companion")),
+                                     small.map(String));
+  Check(wide && wide.beside && others.length === 0 && inLine.length === 0,
+        `1280 px, ?line=1: the line window beside the dialog; axe-core finds nothing in it, and no violation ` +
+        `but the dialog's target size ${JSON.stringify(others)} ${inLine.join()}`);
+  await page.click("#line-button");
+  const gone = await page.evaluate(Placed);
+  Check(gone === null, "the line control closes the line window");
+}
+
 async function ZoomChecks(page) {
   // Browser zoom is the device pixel ratio: the drawing grows with each step, sharp at whole
   // ratios and smoothed between them. First a window of the same CSS size, then one of the
@@ -316,6 +363,7 @@ try {
   await NarrowChecks(page);
   await HelpControlChecks(page);
   await LinkControlChecks(page);
+  await LineWindowChecks(page);
   await ZoomChecks(page);
   await ScaleChecks(page);
   await AxeChecks(page);

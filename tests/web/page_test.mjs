@@ -312,13 +312,14 @@ async function AddressChecks(page) {
     { query: "speed=0.25&speed=1/3&frames=2&pause", lines: ["speed: '1/3' is not one of the speeds 1/8, 1/4, 1/2, 1, 2"], frames: 2, options: [] },
     { query: "speed=1%2F4%20&frames=2&pause", lines: ["speed: '1/4 ' is not one of the speeds 1/8, 1/4, 1/2, 1, 2"], frames: 2, options: [] },
     { query: "speed=1/8&background=000000&frames=90&pause", lines: [], frames: 90, options: ["--background", "000000"] },
+    { query: "line=2&line=%201&frames=2&pause", lines: ["line: ' 1' is neither 0 nor 1"], frames: 2, options: [] },
     { query: "scale=0&scale=2.5&frames=2&pause", lines: ["scale: '2.5' is not a whole number from 1 to 10 or 'fit'"], frames: 2, options: [] },
     { query: "foo=1&Uf=3&frames=2&pause", frames: 2, options: [],
-      lines: ["'foo' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)",
-              "'Uf' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)"] },
+      lines: ["'foo' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, line, scale, lang)",
+              "'Uf' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, line, scale, lang)"] },
     { query: `d=${long}&frames=60&pause`, lines: ["d: a value of 5000 bytes, longer than the 4096 the page reads"], frames: 60, options: [] },
     { query: `${unknown}&frames=2&pause`, frames: 2, options: [],
-      lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, scale, lang)`), "and 2 more"] },
+      lines: [...Array.from({ length: 10 }, (_, i) => `'x${i}' is not one of the page's parameters (uf, ur, d, frames, pause, direction, speed, background, line, scale, lang)`), "and 2 more"] },
   ];
   // NUL and control characters in names and values: every fault is named, none is cut short,
   // and what the notice shows holds no control character.
@@ -477,6 +478,106 @@ async function SpeedAndLinkChecks(browser) {
   Check(refused.copied === null && refused.field === refused.address && refused.selected &&
         refused.said === "Браузер не дал доступа к буферу обмена; скопируйте ссылку вручную:",
         `the clipboard refused: the link shown selected after "${refused.said}"`);
+  await page.close();
+}
+
+// ---- the line window beside the dialog
+
+// The line window's picture as the page holds it, or null while the page shows none.
+async function LinePixels(page) {
+  const base64 = await page.evaluate(() => {
+    const root = document.querySelector(".feeder-companion:not([hidden])");
+    if (!root) return null;
+    const data = root.querySelector("canvas").getContext("2d").getImageData(0, 0, 380, 400).data;
+    let text = "";
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
+  });
+  return base64 === null ? null : { width: 380, height: 400, rgba: Buffer.from(base64, "base64") };
+}
+
+// The exporter's line view after `frames` frames.
+function ExportedLine(frames, options) {
+  const file = join(scratch, "expected-line.png");
+  execFileSync(exporterPath, ["--frames", String(frames), ...options, "--line-png", file]);
+  return DecodePng(readFileSync(file));
+}
+
+// Waits (a while) for the line window to show the exporter's picture; returns what still differs.
+async function LineDifference(page, expected) {
+  let difference = "no line window";
+  for (const end = Date.now() + kWaitMs; Date.now() < end; await Sleep(50)) {
+    const shown = await LinePixels(page);
+    difference = shown === null ? "no line window" : Difference(shown, expected);
+    if (difference === "") break;
+  }
+  return difference;
+}
+
+const LineControl = (page) => page.evaluate(() => document.getElementById("line-button").getAttribute("aria-pressed"));
+
+async function LineChecks(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1200, height: 800, deviceScaleFactor: 1 });
+  await page.evaluateOnNewDocument(() => {
+    navigator.clipboard.writeText = (text) => { window.copied = text; return Promise.resolve(); };
+  });
+
+  // ?line=1 shows the line window beside the dialog once the frames have run: its picture is
+  // feeder-export's line view, the dialog's still the exporter's picture, for values and frame
+  // counts chosen at random.
+  for (let i = 0; i < 2; ++i) {
+    const uf = 20 + Math.floor(Math.random() * 180), ur = Math.floor(Math.random() * 200);
+    const d = (Math.floor(Math.random() * 500) / 1000).toString(), frames = 2 + Math.floor(Math.random() * 600);
+    const options = ["--uf", String(uf), "--ur", String(ur), "--d", d];
+    const query = `uf=${uf}&ur=${ur}&d=${d}&frames=${frames}&pause&line=1`;
+    await Open(page, query);
+    const line = await LineDifference(page, ExportedLine(frames, options));
+    await PictureMatches(page, frames, options, `?${query}`);
+    const beside = await page.evaluate(() => {
+      const dialog = document.querySelector(".feeder-window").getBoundingClientRect();
+      const panel = document.querySelector(".feeder-companion").getBoundingClientRect();
+      return panel.left >= dialog.right && panel.top === dialog.top;
+    });
+    Check(line === "" && beside && await LineControl(page) === "true",
+          `?${query}: the line window beside the dialog shows feeder-export's line view ${line}`);
+  }
+
+  // The control closes and opens it; Escape in it closes it and the control says so; a link
+  // copied while it is shown carries it and reopens it, with the same picture.
+  await Open(page, "d=0.3&frames=77&pause&lang=en");
+  const label = await page.evaluate(() => document.getElementById("line-button").textContent);
+  Check(await LinePixels(page) === null && await LineControl(page) === "false" && label === "The line F2",
+        `without ?line no line window, and the control "${label}" says so`);
+  await page.click("#line-button");
+  const opened = await LineDifference(page, ExportedLine(77, ["--d", "0.3"]));
+  const pressed = await LineControl(page);
+  await page.keyboard.press("Escape");
+  const closedByEscape = await LinePixels(page) === null && await LineControl(page) === "false";
+  await page.click("#line-button");
+  await LineDifference(page, ExportedLine(77, ["--d", "0.3"]));
+  Check(opened === "" && pressed === "true" && closedByEscape,
+        `the control opens the line window (${opened}), Escape in it closes it and the control says so`);
+  const link = await CopyLink(page);
+  await page.goto(link.address);
+  await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined, { timeout: kWaitMs });
+  const reopened = await LineDifference(page, ExportedLine(77, ["--d", "0.3"]));
+  Check(/[?&]line=1(&|$)/.test(link.address) && reopened === "" && await LineControl(page) === "true",
+        `a link copied with the line window shown (${link.address.replace(/^.*\?/, "?")}) reopens it ${reopened}`);
+  await page.click("#line-button");
+  const closed = await CopyLink(page);
+  Check(await LinePixels(page) === null && !/[?&]line=/.test(closed.address),
+        `closed by the control, the line window is gone from the page and from the link`);
+
+  // Ended with the line window open, the page's restart opens it again.
+  await Open(page, "frames=5&pause&line=1");
+  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  await page.click(Control(IDCANCEL));
+  await page.waitForFunction(() => document.documentElement.dataset.ended === "1", { timeout: kWaitMs });
+  const restart = await page.evaluate(() => document.getElementById("restart").getAttribute("href"));
+  Check(/[?&]line=1(&|$)/.test(restart), `ended with the line window open, the restart keeps it (${restart})`);
   await page.close();
 }
 
@@ -655,6 +756,7 @@ try {
   await RobustnessChecks(page, aborts);
   await HelpChecks(page);
   await SpeedAndLinkChecks(browser);
+  await LineChecks(browser);
   const others = [...fetched].filter((url) => url !== pageUrl);
   Check(fetched.has(pageUrl) && others.length === 0, `the page asks for nothing but itself ${others.join(" ")}`);
 } finally {

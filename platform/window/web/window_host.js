@@ -56,6 +56,7 @@ mergeInto(LibraryManager.library, {
   JsDestroyWindow: function (number) {
     var window_ = Module.feederWindows[number];
     if (window_.root.parentNode) window_.root.parentNode.removeChild(window_.root);
+    if (typeof Module.onWindowGone === "function") Module.onWindowGone(window_);
     if (Module.feederWindow === window_) Module.feederWindow = null;
     Module.feederWindows[number] = null;
   },
