@@ -556,10 +556,14 @@ async function LineChecks(browser) {
   const pressed = await LineControl(page);
   await page.keyboard.press("Escape");
   const closedByEscape = await LinePixels(page) === null && await LineControl(page) === "false";
-  await page.click("#line-button");
-  await LineDifference(page, ExportedLine(77, ["--d", "0.3"]));
-  Check(opened === "" && pressed === "true" && closedByEscape,
-        `the control opens the line window (${opened}), Escape in it closes it and the control says so`);
+  await page.focus(Control(IDC_PAUSE));
+  await page.keyboard.press("F2");
+  const byKey = await LineDifference(page, ExportedLine(77, ["--d", "0.3"]));
+  const paints = await Paints(page);
+  Check(opened === "" && pressed === "true" && closedByEscape && byKey === "" && await LineControl(page) === "true" &&
+        paints === 77,
+        `the control opens the line window (${opened}), Escape in it closes it and the control says so, F2 in the ` +
+        `dialog opens it again (${byKey}); the dialog stays at frame ${paints}`);
   const link = await CopyLink(page);
   await page.goto(link.address);
   await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined, { timeout: kWaitMs });
