@@ -10,6 +10,7 @@
 
 #include "model/frame_phasors.h"
 #include "res/texts.h"
+#include "tests/model/initialised.h"
 #include "tests/window/user_languages.h"
 
 namespace {
@@ -23,12 +24,7 @@ class LineTextsTest : public ::testing::Test {
   // The texts of the first frame for these parameters, with notes from reading these field
   // texts over the defaults.
   const LineTexts& Compose(float uf, float ur, float d, bool directionTicked = false) {
-    WaveModel model;
-    model.incidentAmplitude = uf;
-    model.reflectedAmplitude = ur;
-    model.antinodeDistance = d;
-    model.UpdateReversalThreshold();
-    model.ResetPhases();
+    WaveModel model = Initialised(uf, ur, d);
     const FramePhasors frame = ComputeFramePhasors(model, directionTicked);
     texts_.Compose(ComputeLineNumbers(model, frame), model, notes);
     return texts_;

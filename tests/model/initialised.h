@@ -10,3 +10,15 @@ inline WaveModel Initialised() {
   m.ResetPhases();
   return m;
 }
+
+// The same with these parameters in place of the defaults, as Apply leaves it (the threshold
+// and the phases both follow from the parameters alone).
+inline WaveModel Initialised(float uf, float ur, float d) {
+  WaveModel m;
+  m.incidentAmplitude = uf;
+  m.reflectedAmplitude = ur;
+  m.antinodeDistance = d;
+  m.UpdateReversalThreshold();
+  m.ResetPhases();
+  return m;
+}

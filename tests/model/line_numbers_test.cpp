@@ -15,12 +15,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr float kInfF = std::numeric_limits<float>::infinity();
 
 LineNumbers Numbers(float uf, float ur, float d = 0.14f) {
-  WaveModel m;
-  m.incidentAmplitude = uf;
-  m.reflectedAmplitude = ur;
-  m.antinodeDistance = d;
-  m.UpdateReversalThreshold();
-  m.ResetPhases();
+  WaveModel m = Initialised(uf, ur, d);
   const FramePhasors f = ComputeFramePhasors(m, false);
   return ComputeLineNumbers(m, f);
 }
