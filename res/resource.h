@@ -76,9 +76,10 @@ inline constexpr unsigned IDS_PAGE_VALUE_TOO_LONG = 29;
 inline constexpr unsigned IDS_PAGE_NAME_TOO_LONG = 30;
 inline constexpr unsigned IDS_PAGE_UNKNOWN_NAME = 31;
 inline constexpr unsigned IDS_PAGE_MORE = 32;
-inline constexpr unsigned IDS_PAGE_PROGRESS = 33;  // while the address's start-up frames run
-inline constexpr unsigned IDS_PAGE_HELP = 34;      // the page's help control, beside "F1"
-inline constexpr unsigned IDS_PAGE_RESTART = 35;   // once ended: start again with its values
+inline constexpr unsigned IDS_PAGE_PROGRESS = 33;    // while the address's start-up frames run
+inline constexpr unsigned IDS_PAGE_HELP = 34;        // the page's help control, beside "F1"
+inline constexpr unsigned IDS_PAGE_CLOSE_HELP = 76;  // the close button of the page's help panel
+inline constexpr unsigned IDS_PAGE_RESTART = 35;     // once ended: start again with its values
 inline constexpr unsigned IDS_PAGE_NOT_A_COLOUR = 36;
 inline constexpr unsigned IDS_PAGE_NOT_A_SPEED = 37;
 // The line window: its caption, what assistive technology is told of its picture, the captions

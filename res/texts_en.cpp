@@ -114,7 +114,7 @@ constexpr StringResource kStrings[] = {
     {IDS_LINE_FIELD_PARTLY_READ, "{name} = {value} (the text after {number} was not read)"},
     {IDS_LINE_FIELD_NOT_READ, "{name} = {value} ({text} is not a number, the value stayed)"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
-    {IDS_CLOSE_HELP, "Close"},
+    {IDS_PAGE_CLOSE_HELP, "Close"},
 };
 
 }  // namespace

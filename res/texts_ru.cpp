@@ -111,7 +111,7 @@ constexpr StringResource kStrings[] = {
     {IDS_LINE_FIELD_PARTLY_READ, "{name} = {value} (текст после {number} не прочитан)"},
     {IDS_LINE_FIELD_NOT_READ, "{name} = {value} ({text} - не число, значение осталось прежним)"},
     {IDS_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
-    {IDS_CLOSE_HELP, "Закрыть"},
+    {IDS_PAGE_CLOSE_HELP, "Закрыть"},
 };
 
 }  // namespace

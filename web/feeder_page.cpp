@@ -556,8 +556,7 @@ void RunStartFrames(void* /*unused*/) {
 // The help the page carries, in a panel of the page (page_host.js); its close button in the
 // program's language, as the dialog.
 bool ShowHelpPanel(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
-  const char* close = LoadStringResource(IDS_CLOSE_HELP);
-  return JsShowHelp(UiLanguage().c_str(), close != nullptr ? close : kCloseHelpText) != 0;
+  return JsShowHelp(UiLanguage().c_str(), LoadStringResource(IDS_PAGE_CLOSE_HELP)) != 0;
 }
 
 // A parameter as the address writes it, which the page reads back as this very float: the

@@ -106,6 +106,7 @@ class PaintDevice {
  protected:
   // Whether the device can supply one more pen; a device may refuse (fault injection).
   virtual bool AllocatePen(int style, int width, COLORREF colour) = 0;
-  virtual void OnPenCreated(const CPen& pen) = 0;
-  virtual void OnPenDeleted(const CPen& pen) = 0;
+  // What a device that keeps account of its pens is told; the default keeps none.
+  virtual void OnPenCreated(const CPen& /*pen*/) {}
+  virtual void OnPenDeleted(const CPen& /*pen*/) {}
 };

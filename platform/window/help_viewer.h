@@ -1,9 +1,6 @@
-// The help document a help file of the layer stands for, and how often a viewer may start.
-//
-// A program's help file is named after its executable ("<bindir>/feeder.HLP"); what the viewer
-// is given is the HTML document installed for the program under "<bindir>/../share/feeder/help"
-// (the install prefix, and the build tree, which puts its generated help there), in the
-// program's language (string_table.h), the one its dialogs show.
+// The help document a help file stands for, and how often a viewer may start. The help file
+// "<bindir>/feeder.HLP" stands for the HTML document under "<bindir>/../share/feeder/help"
+// (installed, or generated in the build tree) in the program's language.
 #pragma once
 
 #include <chrono>
@@ -19,16 +16,15 @@ std::string HelpDocumentPath(const std::string& helpFile,
 std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
                                                 const std::vector<std::string>& languages);
 
-// A pressed or held help key asks again and again; one viewer is enough. Once a viewer has
-// started, it is taken to run still (StartedRecently) for kHelpRepeatInterval, or, for a viewer
-// that says when it has closed (the page's panel), until Reset; requests are answered as done.
+// A held help key asks again and again; one viewer is enough. A started viewer is taken to run
+// (StartedRecently) for kHelpRepeatInterval, or, one that reports its close, until Reset.
 inline constexpr std::chrono::milliseconds kHelpRepeatInterval{3000};
 class HelpViewerGate {
  public:
   using Clock = std::chrono::steady_clock;
   bool StartedRecently(Clock::time_point now) const;
   void NoteStarted(Clock::time_point now);
-  // Forgets the last start (the viewer has closed, or another launcher has started nothing yet).
+  // Forgets the last start (the viewer has closed, or the launcher is new).
   void Reset();
   void SetViewerReportsClose(bool reportsClose) { reportsClose_ = reportsClose; }
 

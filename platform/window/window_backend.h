@@ -1,9 +1,7 @@
-// What a platform does for the layer, and nothing more: for each window, the native window and
-// its controls, timers and the screen; for the application, its name, help and messages. CWnd
-// holds every rule; a back end (qt/ on the desktop, web/ in the browser page) only carries them
-// out and reports what the user does to the CWnd it was made for. Controls are named by their
-// index in the template; every text comes in the program's language (string_table.h), ready
-// to show.
+// What a platform does for the layer, and nothing more: for each window, the native window, its
+// controls, timers and the screen; for the application, its name, help and messages. CWnd holds
+// every rule; a back end (qt/, web/) carries them out and reports the user's actions to its
+// CWnd. Controls are named by template index; texts come in the program's language.
 #pragma once
 
 #include <memory>
@@ -18,12 +16,11 @@
 
 class CWnd;
 
-// The keys a dialog handles itself, as a back end reports them when pressed, and F2, which
-// only a window's accelerators bind (CWnd::SetAccelerators). Space is the focused control's
-// own: the native push button presses and the check box toggles, and each reports it as a click.
+// The keys a back end reports: those a dialog handles itself, and F2, which only accelerators
+// bind. Space stays the focused control's own, reported as its click.
 enum class DialogKey { Tab, Enter, Escape, F1, F2 };
-// Those keys by the names the browser gives them (KeyboardEvent.key): the one list each back
-// end maps its own keys through.
+// Those keys by their browser names (KeyboardEvent.key): the one list every back end maps
+// through.
 struct DialogKeyName {
   DialogKey key;
   const char* name;
@@ -47,33 +44,28 @@ class WindowBackend {
  public:
   virtual ~WindowBackend() = default;
 
-  // The native control for template entry index, placed at rect (pixels of the client area),
-  // showing caption (UTF-8); tabStop says whether the keyboard may give it the focus. An edit
-  // field refuses typing and pasting beyond kEditTextLimit UTF-16 units.
+  // The native control for template entry index at rect (client pixels), showing caption;
+  // tabStop: the keyboard may focus it. An edit field refuses typing beyond kEditTextLimit.
   virtual void CreateControl(int index, const DialogItemTemplate& item, const char* caption,
                              const RECT& rect, bool tabStop) = 0;
 
-  // A periodic native timer; its handle (never 0), or 0 when none could be started. Each expiry
-  // goes to CWnd::OnNativeTimer.
+  // A periodic native timer reporting to CWnd::OnNativeTimer; its handle, 0 when none started.
   virtual int StartTimer(int ms) = 0;
   virtual void StopTimer(int handle) = 0;
 
-  // rect needs a paint: a back end that paints when the platform asks schedules one; one that
-  // paints after each event it delivers has nothing to do.
+  // rect needs a paint (a back end that paints after each event has nothing to do).
   virtual void RequestPaint(const RECT& rect) = 0;
-  // Copies these rectangles of the back buffer to the screen (from within CWnd::Paint).
+  // Copies these rectangles of the back buffer to the screen, from within CWnd::Paint.
   virtual void Present(std::span<const RECT> rects) = 0;
 
-  // Shows the window with the focus on control focus (-1: none): beside the window of beside
-  // when there is one (to its right, tops level, or to its left when the screen has no room on
-  // the right), else centred.
+  // Shows the window, the focus on control focus (-1: none), beside beside's window when given
+  // (to its right, tops level, as the screen allows), else centred.
   virtual void Show(int focus, WindowBackend* beside) = 0;
-  // Hides the window (a dialog shown beside others has ended); Show shows it again.
+  // Hides the window (a modeless dialog has ended); Show shows it again.
   virtual void Hide() = 0;
   // Brings the shown window to the front and gives it the keyboard.
   virtual void Raise() = 0;
-  // Runs the platform's events until EndModalLoop (in the browser it never returns: the page's
-  // event loop is the modal loop).
+  // Runs the platform's events until EndModalLoop (in the browser it never returns).
   virtual void RunModalLoop() = 0;
   virtual void EndModalLoop() = 0;
   // The window will take no more input (the dialog has ended).
@@ -84,34 +76,29 @@ class WindowBackend {
   virtual void SetText(int index, const char* text) = 0;
   virtual bool Checked(int index) const = 0;
   virtual void SetChecked(int index, bool checked) = 0;
-  // Names for assistive technology: a control's (description may be null), and a picture the
-  // paint draws at rect.
+  // Names for assistive technology: a control's (description may be null), and the painted
+  // picture's at rect.
   virtual void SetAccessibleText(int index, const char* name, const char* description) = 0;
   virtual void SetPaintedArea(const RECT& rect, const char* name, const char* description) = 0;
 };
 
-// Made by the back end the program is linked with: the hidden native window for window, of
-// window's client size, titled caption (the template's, UTF-8) and with no controls yet. With
-// WS_SYSMENU in style its title bar has a close button.
+// The linked back end's hidden native window for window, of its client size, titled caption,
+// with no controls yet; with WS_SYSMENU in style, a close button.
 std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* caption, DWORD style);
 
 // ---- what the back end provides for the application object
 
-// The name of an application object constructed without one (the executable's file name
-// without extension on the desktop), and its help file (CWinApp::m_pszHelpFilePath).
+// An application object's name when it is given none, and its help file (m_pszHelpFilePath).
 std::string DefaultAppName();
 std::string DefaultHelpFilePath();
-// Whether the executable has the icon resourceId.
 bool HasIconResource(UINT resourceId);
-// The languages the user prefers, most preferred first, as the platform keeps them (language
-// tags such as "en-GB" or "ru"); string_table.h picks the program's language from them.
+// The user's languages, most preferred first (tags such as "en-GB" or "ru").
 std::vector<std::string> UserLanguages();
-// The help document the help file stands for, in the program's language (UiLanguage); empty
-// when there is none.
+// The help document the help file stands for, in UiLanguage; empty when there is none.
 std::string HelpDocument(const std::string& helpFile);
-// The files HelpDocument looks for, for a message that says where none was; empty where the
-// help is no file.
+// The files HelpDocument looks for, for the message when none is there; empty where the help
+// is no file.
 std::vector<std::string> HelpDocumentsLookedFor(const std::string& helpFile);
-// A warning with an OK button, titled title, over the application's main window, with detail
-// (when not empty) below the text; returns when the user has closed it.
+// A warning with an OK button over the main window, detail (when not empty) below the text;
+// returns when the user has closed it.
 void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail);

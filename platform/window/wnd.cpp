@@ -326,13 +326,10 @@ void CWnd::OnClose() {
 
 int CWnd::NextTabStop(int index, bool backwards) const {
   const int count = static_cast<int>(controls_.size());
+  // Without a focused control, the first stop is the first (or, backwards, the last) one.
+  const int from = Valid(index) ? index : backwards ? count : -1;
   for (int step = 1; step <= count; ++step) {
-    int i = 0;
-    if (!Valid(index)) {
-      i = backwards ? count - step : step - 1;
-    } else {
-      i = ((index + (backwards ? -step : step)) % count + count) % count;
-    }
+    const int i = ((from + (backwards ? -step : step)) % count + count) % count;
     if (controls_[static_cast<std::size_t>(i)].tabStop) {
       return i;
     }
@@ -473,7 +470,3 @@ void CPaintDC::EndPaint() {
 bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
   return wnd_ != nullptr;
 }
-
-void CPaintDC::OnPenCreated(const CPen& /*pen*/) {}
-
-void CPaintDC::OnPenDeleted(const CPen& /*pen*/) {}

@@ -1,9 +1,7 @@
-// Windows and dialogs of the layer, the same on every platform. A CWnd is one window: the
-// controls built from its template, its timers, its update region, the paint sequence into its
-// back buffer and presenting the tiles a paint changed, the dialog's keyboard rules and the end
-// of the dialog. What the platform does is asked of the WindowBackend the program is linked
-// with (window_backend.h); code above the layer sees only the classic calls. Any number of
-// windows may be open at once, each from its own template.
+// Windows and dialogs of the layer, the same on every platform. A CWnd is one window built from
+// its template: its controls, timers, update region, paint sequence into its back buffer,
+// keyboard rules and end. What the platform does is asked of its WindowBackend
+// (window_backend.h). Any number of windows may be open at once.
 #pragma once
 
 #include <functional>
@@ -26,8 +24,8 @@
 
 class CWnd;
 
-// A key a window turns into a command (WM_COMMAND with the id), pressed without Ctrl, Alt,
-// Meta or Shift; the keys of the dialog's own rules (Tab, Enter, Escape, F1) are never bound.
+// A key, pressed without Ctrl, Alt, Meta or Shift, that a window turns into WM_COMMAND with the
+// id; the keys of the dialog's own rules (Tab, Enter, Escape, F1) are never bound.
 struct Accelerator {
   DialogKey key = DialogKey::F2;
   int command = 0;
@@ -52,42 +50,37 @@ class CWnd : public CCmdTarget {
   // Runs DoDataExchange; always succeeds.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-  // Starts a precise periodic timer; the same id replaces the running one. Every expiry arrives
-  // as WM_TIMER with the id. Returns the id, or 0 without a window.
+  // Starts a precise periodic timer delivering WM_TIMER with the id; the same id replaces the
+  // running one. Returns the id, or 0 without a window.
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void (*callback)() = nullptr);
 
-  // Adds rect (the whole client area when null) to the region the next paint redraws; that
-  // part is filled with the dialog background before the paint handler runs (erase is taken
-  // for the classic call and always holds). FALSE without a window.
+  // Adds rect (null: the client area) to the region the next paint redraws, erased to the dialog
+  // background first (whatever erase says). FALSE without a window.
   BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
   void GetClientRect(RECT* rect) const;
 
   UINT IsDlgButtonChecked(int id) const;
   BOOL CheckDlgButton(int id, UINT check);
-  // An edit field keeps at most kEditTextLimit UTF-16 units of text: the rest is cut, before a
-  // character that would not fit whole.
+  // An edit field keeps what fits in kEditTextLimit (CutToEditLimit).
   BOOL SetDlgItemText(int id, const char* text);
   // The control's whole text; returns its length in bytes.
   int GetDlgItemText(int id, CString& text) const;
 
-  // Screen readers and other assistive technology take a control's caption as its name. A
-  // control whose caption does not say what it is (an edit field's caption is its text) is named
-  // here, and described unless description is null. Acts on the first control with the id;
-  // FALSE when there is none.
+  // Names a control for assistive technology, for one whose caption does not say what it is
+  // (an edit field's caption is its text); describes it unless description is null. FALSE when
+  // no control has the id.
   BOOL SetDlgItemAccessibleText(int id, const char* name, const char* description = nullptr);
-  // Makes a picture that the paint handler draws known to assistive technology: rect in the
-  // client area (clipped to it), a name and a description. A stand-in element carries them; it
-  // takes no focus and no mouse input and paints nothing, so what shows there is still the
-  // paint handler's and nothing it does asks for a paint. A second call moves and renames the
-  // same area. FALSE without a window or when nothing of rect lies in the client area.
+  // Names the picture the paint handler draws at rect (clipped to the client area) for assistive
+  // technology, through a stand-in that takes no input and paints nothing; a second call moves
+  // and renames it. FALSE without a window or when rect misses the client area.
   BOOL SetPaintedAreaAccessibleText(const RECT& rect, const char* name, const char* description);
 
-  // The pixels of the client area as the last paints left them, and the device paints use;
-  // null without a window.
+  // The client area's pixels as the last paints left them, and the device paints use; null
+  // without a window.
   const Bitmap* GetBackBuffer() const;
   RasterDevice* GetRasterDevice();
 
-  // The window's accelerators from now on (they live as long as the window may use them).
+  // The window's accelerators from now on (they outlive the window's use of them).
   void SetAccelerators(std::span<const Accelerator> accelerators) { accelerators_ = accelerators; }
 
   // The help context the window answers when help is asked for while it is active; 0 for none.
@@ -104,52 +97,47 @@ class CWnd : public CCmdTarget {
   int ControlId(int index) const;
   bool HasPendingPaint() const { return !pending_.IsEmpty(); }
   // One paint of region: it is erased, WM_PAINT draws clipped to it, and the tiles it changed
-  // are presented. All of region is presented when the screen may not hold what the last
-  // present left (screenHolds false) or region holds parts nobody asked for (the platform's own
-  // repaints).
+  // are presented; all of it when the screen may not hold the last present (screenHolds false)
+  // or region holds parts nobody asked for (the platform's own repaints).
   void Paint(std::span<const RECT> region, bool screenHolds);
   // A paint of the whole update region, for a back end that paints after each event.
   void PaintPending();
-  // What the back end reports. OnClick: the user pressed a push button or toggled a check box.
-  // OnKey: true when the window has handled the key (the control does not get it then).
-  // Nothing reaches an ended window, or a held one.
+  // What the back end reports, ignored by an ended or held window. OnClick: a push button was
+  // pressed or a check box toggled. OnKey: true when the window handled the key.
   void OnClick(int index);
   bool OnKey(const KeyPress& key);
   void OnNativeTimer(int handle);
   void OnClose();
-  // The screen no longer holds what was presented in rect (a control moved off it): the next
-  // paint that covers it presents it again. OnExpose: and it shows again (uncovered), so it is
-  // painted now, as a frame like any other.
+  // The screen no longer holds what was presented in rect: the next paint that covers it
+  // presents it again. OnExpose: and it shows again, so it is painted now, as a frame.
   void OnScreenLost(const RECT& rect) { bitmap_.MarkUnsent(rect); }
   void OnExpose(const RECT& rect) {
     OnScreenLost(rect);
     InvalidateRect(&rect, TRUE);
   }
   bool ended() const { return ended_; }
-  // Called at the start of every paint, before the region is erased: a host that follows the
-  // paints (the browser page counts them and sets controls for the frame about to be drawn).
+  // Called at the start of every paint, before the erase (the page counts paints and sets
+  // controls for the frame about to be drawn).
   void SetBeforePaint(std::function<void()> beforePaint) { beforePaint_ = std::move(beforePaint); }
-  // For a host that runs frames of its own, a few at a time between the platform's events, on a
-  // back end that presents outside a paint (the page): while held, the window takes no input (a
-  // key counts as handled) and its timers deliver nothing; its paints draw into the back buffer,
-  // and what they change reaches the screen at PresentHeld or at the release.
+  // For a host that runs frames of its own between the platform's events (the page): while
+  // held, the window takes no input (a key counts as handled) and its timers deliver nothing;
+  // what its paints change reaches the screen at PresentHeld or at the release.
   void Hold(bool held);
   bool held() const { return held_; }
   void PresentHeld();
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx);
-  // The default paint handling: opens and closes the paint context unless a handler already
-  // did in this paint, so the region counts as painted.
+  // Opens and closes the paint context unless a handler already did in this paint, so the
+  // region counts as painted.
   void OnPaint();
   // What happens to a message no table handles.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
-  // Builds the window, hidden, from a template: one control per entry, in template order (the
-  // tab order).
+  // Builds the window, hidden: one control per template entry, in template (tab) order.
   void CreateFromTemplate(const DialogTemplate& dialogTemplate);
-  // Shows the window, the focus on the first tab stop when asked, beside the window of beside
-  // when given; its first paint covers the whole client area.
+  // Shows the window, focused on the first tab stop when asked, beside beside's window when
+  // given; its first paint covers the client area.
   void Show(bool focusFirstTabStop, CWnd* beside = nullptr);
   // The window takes no more input and its timers stop; a modal loop ends.
   void End();
@@ -201,24 +189,21 @@ class CDialog : public CWnd {
   ~CDialog() override;
 
   // Creates the window, runs WM_INITDIALOG, centres and shows it and runs the modal loop until
-  // EndDialog; destroys the window and returns the EndDialog result, or -1 when the template is
-  // missing.
+  // EndDialog; destroys the window and returns the EndDialog result, or -1 without the template.
   virtual INT_PTR DoModal();
-  // Creates the window, runs WM_INITDIALOG, shows it beside parent's window (centred without
-  // one) and returns: the dialog runs under whatever loop runs (another dialog's, or the
-  // application's) until EndDialog. FALSE when the template is missing.
+  // Creates the window, runs WM_INITDIALOG and shows it beside parent's window (centred without
+  // one); the dialog then runs under whatever loop runs, until EndDialog. FALSE without the
+  // template.
   BOOL Create(CWnd* parent = nullptr);
-  // Ends the dialog with this result (also when called during initialisation): a modal loop
-  // ends; a dialog made with Create takes no more input and its window is hidden (Create shows
-  // it again, anew).
+  // Ends the dialog with this result, also during initialisation: a modal loop ends; a dialog
+  // made with Create takes no more input and is hidden (Create shows it again, anew).
   void EndDialog(int result);
   // Brings a dialog made with Create to the front, while it runs.
   void BringToFront();
   // Whether the modal loop is running and EndDialog has not been called.
   bool IsModalLoopRunning() const { return loopRunning_ && !ended(); }
 
-  // The base initialisation: runs UpdateData(FALSE). TRUE asks the layer to focus the first tab
-  // stop.
+  // Runs UpdateData(FALSE); TRUE asks the layer to focus the first tab stop.
   virtual BOOL OnInitDialog();
 
   // Template id plus HID_BASE_RESOURCE.
@@ -257,8 +242,6 @@ class CPaintDC final : public PaintDevice {
 
  protected:
   bool AllocatePen(int style, int width, COLORREF colour) override;
-  void OnPenCreated(const CPen& pen) override;
-  void OnPenDeleted(const CPen& pen) override;
 
  private:
   CWnd* wnd_;

@@ -30,9 +30,14 @@ const char* TextIn(const StringTable& table, UINT id) {
 // Every text the program asks for: the template's captions, and the ones the dialog, the page
 // and the window layer load themselves.
 std::set<UINT> TextsTheProgramShows() {
-  std::set<UINT> ids{
-      kFeederDialogTemplate.caption, IDS_EDIT_UF_NAME, IDS_EDIT_UR_NAME,          IDS_DRAWING_NAME,
-      IDS_DRAWING_DESCRIPTION,       IDS_PAGE_ENDED,   IDS_FAILED_TO_LAUNCH_HELP, IDS_CLOSE_HELP};
+  std::set<UINT> ids{kFeederDialogTemplate.caption,
+                     IDS_EDIT_UF_NAME,
+                     IDS_EDIT_UR_NAME,
+                     IDS_DRAWING_NAME,
+                     IDS_DRAWING_DESCRIPTION,
+                     IDS_PAGE_ENDED,
+                     IDS_FAILED_TO_LAUNCH_HELP,
+                     IDS_PAGE_CLOSE_HELP};
   // The page's notice about its address, its progress, its help control and its restart.
   for (UINT id = IDS_PAGE_NOTICE; id <= IDS_PAGE_NOT_A_SPEED; ++id) {
     ids.insert(id);
