@@ -18,7 +18,6 @@
 #include <QTimerEvent>
 #include <QWindow>
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -39,23 +38,13 @@ RECT ToRect(const QRect& r) {
   return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
-// The stand-in of a picture the window paints, for assistive technology. It paints nothing and
-// fills no background, so the window's own paint shows through; the mouse goes through it to
-// the window and it never takes the focus. Not being opaque, it never clips the window's paint.
-class PaintedAreaWidget final : public QWidget {
- public:
-  explicit PaintedAreaWidget(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("paintedArea"));
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
-};
-
 // A plain widget is a "filler" to assistive technology, which screen readers pass over; the
-// stand-in is a picture (an image on the accessibility bus) with its name and description.
+// stand-in of a painted picture is a picture (an image on the accessibility bus).
 QAccessibleInterface* PaintedAreaAccessible(const QString& /*className*/, QObject* object) {
-  auto* area = dynamic_cast<PaintedAreaWidget*>(object);
-  return area != nullptr ? new QAccessibleWidget(area, QAccessible::Graphic) : nullptr;
+  auto* area = qobject_cast<QWidget*>(object);
+  return area != nullptr && area->objectName() == QLatin1String("paintedArea")
+             ? new QAccessibleWidget(area, QAccessible::Graphic)
+             : nullptr;
 }
 
 class QtWindow final : public QWidget, public WindowBackend {
@@ -135,9 +124,11 @@ class QtWindow final : public QWidget, public WindowBackend {
   }
 
   void Show(int focus, WindowBackend* beside) override {
-    // Placed with its frame, as far as the frame is known before the window is shown.
+    // Placed with its frame, as far as the frame is known before the window is shown. An expose
+    // (first display, uncovering) repaints what it shows with a whole frame (eventFilter).
     winId();
-    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    windowHandle()->installEventFilter(this);  // installing it again replaces it
+    const QMargins frame = windowHandle()->frameMargins();
     auto* other = dynamic_cast<QtWindow*>(beside);
     if (QScreen* screen = other != nullptr ? other->screen() : this->screen()) {
       const QRect area = screen->availableGeometry();
@@ -208,7 +199,11 @@ class QtWindow final : public QWidget, public WindowBackend {
     if (paintedArea_ == nullptr) {
       [[maybe_unused]] static const bool installed =
           (QAccessible::installFactory(&PaintedAreaAccessible), true);
-      paintedArea_ = new PaintedAreaWidget(this);  // a child: Qt deletes it with the window
+      // It paints and fills nothing (not opaque, it never clips the window's paint), takes no
+      // focus (a plain widget's policy) and lets the mouse through to the window.
+      paintedArea_ = new QWidget(this);  // a child: Qt deletes it with the window
+      paintedArea_->setObjectName(QStringLiteral("paintedArea"));
+      paintedArea_->setAttribute(Qt::WA_TransparentForMouseEvents);
       paintedArea_->show();
     }
     paintedArea_->setGeometry(QtRect(rect));
@@ -234,21 +229,12 @@ class QtWindow final : public QWidget, public WindowBackend {
     painter_ = &painter;
     const void* device = painter.paintEngine()->paintDevice();
     // The device keeps what was drawn on it before (WA_OpaquePaintEvent) when it is the one
-    // drawn on last time and Qt did not clear it first, as it does for a translucent window.
-    const bool translucent = testAttribute(Qt::WA_TranslucentBackground) ||
-                             (windowHandle() != nullptr && windowHandle()->format().hasAlpha());
-    const bool screenHolds = device == shownOn_ && !translucent;
+    // drawn on last time and Qt did not clear it first, as it does for a window with alpha.
+    const bool screenHolds =
+        device == shownOn_ && windowHandle() != nullptr && !windowHandle()->format().hasAlpha();
     shownOn_ = device;
     window_.Paint(region_, screenHolds);
     painter_ = nullptr;
-  }
-  void showEvent(QShowEvent* event) override {
-    // An expose (first display, uncovering) repaints what it shows with a whole frame.
-    // (Installing the same filter again replaces it.)
-    if (windowHandle() != nullptr) {
-      windowHandle()->installEventFilter(this);
-    }
-    QWidget::showEvent(event);
   }
   void timerEvent(QTimerEvent* event) override { window_.OnNativeTimer(event->timerId()); }
   void closeEvent(QCloseEvent* event) override {
@@ -264,20 +250,19 @@ class QtWindow final : public QWidget, public WindowBackend {
     return QWidget::event(event);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && watched == windowHandle()) {
-      // Qt would put its backing store's copy back without a paint; the exposed part is a
-      // frame.
-      QT_WARNING_PUSH
-      QT_WARNING_DISABLE_DEPRECATED
-      const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
-      QT_WARNING_POP
-      for (const QRect& r : exposed) {
-        window_.OnExpose(ToRect(r));
+    if (!watched->isWidgetType()) {
+      // The native window: on an expose Qt would put its backing store's copy back without a
+      // paint; the exposed part is a frame.
+      if (event->type() == QEvent::Expose) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        const QRegion exposed = static_cast<QExposeEvent*>(event)->region();
+        QT_WARNING_POP
+        for (const QRect& r : exposed) {
+          window_.OnExpose(ToRect(r));
+        }
       }
       return false;
-    }
-    if (!watched->isWidgetType()) {
-      return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
       case QEvent::KeyPress:
@@ -325,26 +310,21 @@ class QtWindow final : public QWidget, public WindowBackend {
 
   // A key the dialog handles, pressed on target; true when it did.
   bool HandleKey(QWidget* target, const QKeyEvent& event) {
-    // Qt has two names for two of them: Shift+Tab is Backtab, and the main Enter key is Return
-    // (Enter is the keypad's).
-    static const std::vector<std::pair<int, DialogKey>> kKeys = [] {
-      std::vector<std::pair<int, DialogKey>> keys{{Qt::Key_Backtab, DialogKey::Tab},
-                                                  {Qt::Key_Return, DialogKey::Enter}};
-      for (const DialogKeyName& key : kDialogKeys) {
-        keys.emplace_back(QKeySequence::fromString(QString::fromLatin1(key.name))[0].key(),
-                          key.key);
-      }
-      return keys;
-    }();
-    const auto found = std::find_if(kKeys.begin(), kKeys.end(),
-                                    [&event](const auto& k) { return k.first == event.key(); });
-    if (found == kKeys.end()) {
+    // Qt names Shift+Tab Backtab, and the main Enter key Return (Enter is the keypad's).
+    const int pressed = event.key() == Qt::Key_Backtab  ? Qt::Key_Tab
+                        : event.key() == Qt::Key_Return ? Qt::Key_Enter
+                                                        : event.key();
+    const auto* found = std::find_if(
+        std::begin(kDialogKeys), std::end(kDialogKeys), [pressed](const DialogKeyName& k) {
+          return QKeySequence::fromString(QLatin1String(k.name))[0].key() == pressed;
+        });
+    if (found == std::end(kDialogKeys)) {
       return false;
     }
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const auto at = std::find(controls_.begin(), controls_.end(), target);
     return window_.OnKey(KeyPress{
-        found->second, modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
+        found->key, modifiers.testFlag(Qt::ShiftModifier) || event.key() == Qt::Key_Backtab,
         modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::AltModifier),
         modifiers.testFlag(Qt::MetaModifier), event.isAutoRepeat(),
         at != controls_.end() ? static_cast<int>(at - controls_.begin()) : -1});
