@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
-#include <utility>
 
 namespace {
 
@@ -28,8 +28,7 @@ QtMessageHandler g_previous = nullptr;
 void Fail(const std::string& line) {
   // Straight to the descriptor: the toolkit may be half built, nothing else may run.
   const std::string text = g_program + ": " + line + "\n";
-  const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-  static_cast<void>(written);
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
 void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -70,10 +69,7 @@ std::set<QString> InstalledPlatforms() {
   return names;
 }
 
-}  // namespace
-
-bool ToolkitCanStart(const std::string& program) {
-  g_program = program;
+bool ToolkitCanStart() {
   // Qt's choice: the first of the list it is given, else X11 outside a Wayland session.
   const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM").section(QLatin1Char(';'), 0, 0);
   const QString name = asked.section(QLatin1Char(':'), 0, 0).toLower();
@@ -103,15 +99,7 @@ bool ToolkitCanStart(const std::string& program) {
   return connected;
 }
 
-ToolkitStartGuard::ToolkitStartGuard(std::string program) {
-  g_program = std::move(program);
-  g_previous = qInstallMessageHandler(&Handle);
-}
-
-ToolkitStartGuard::~ToolkitStartGuard() {
-  qInstallMessageHandler(g_previous);
-}
-
+// Creates one native window that is never shown and destroys it again.
 bool DisplayCanBePainted() {
   QWindow probe;
   probe.setSurfaceType(QSurface::RasterSurface);
@@ -123,6 +111,23 @@ bool DisplayCanBePainted() {
   // tells without a warning from the toolkit.
   QPaintDevice* const device = store.paintDevice();
   return device != nullptr && device->paintEngine() != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> StartToolkit(const std::string& program, int& argc, char** argv) {
+  g_program = program;
+  if (!ToolkitCanStart()) {
+    return nullptr;
+  }
+  g_previous = qInstallMessageHandler(&Handle);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(g_previous);
+  if (!DisplayCanBePainted()) {
+    ReportCannotPaint();
+    return nullptr;
+  }
+  return application;
 }
 
 void ReportCannotPaint() {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/process/standard_descriptors.h"
@@ -24,17 +24,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open /dev/null: %s\n", program.c_str(), std::strerror(errno));
     return 1;
   }
-  if (!ToolkitCanStart(program)) {
+  const std::unique_ptr<QApplication> application = StartToolkit(program, argc, argv);
+  if (application == nullptr) {
     return 1;
   }
-  std::optional<ToolkitStartGuard> guard(std::in_place, program);
-  QApplication application(argc, argv);
-  guard.reset();
-  if (!DisplayCanBePainted()) {
-    ReportCannotPaint();
-    return 1;
-  }
-  InitApplicationLook(application);
+  InitApplicationLook(*application);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
     return 0;
