@@ -3,28 +3,42 @@
 // program's pixels on the canvas. Every rule of the dialog is the program's own code. Windows
 // are named by the number the program gives them (Module.feederWindows); the first one made is
 // also Module.feederWindow.
-mergeInto(LibraryManager.library, {
+var FeederWindowHost = {
+  $FeederHost: {
+    // A window's control: the element that takes the focus (a push button, a check box's box,
+    // an edit field), or a text's own element.
+    control: function (number, index) { return Module.feederWindows[number].controls[index]; },
+    // The element that shows a control's caption: a check box's is the text beside its box.
+    caption: function (control) {
+      return control.type === "checkbox" ? control.nextSibling : control;
+    },
+    // A new element tag, of class className when one is given, at the end of parent.
+    append: function (parent, tag, className) {
+      var element = parent.appendChild(document.createElement(tag));
+      if (className) element.className = className;
+      return element;
+    },
+    // Sets the page style sheet's custom properties in values (name: value).
+    setProperties: function (style, values) {
+      for (var name in values) style.setProperty(name, values[name]);
+    },
+  },
+
   // The window's geometry goes to the page's style sheet as custom properties (--client-width,
   // --client-height; each control's --x, --y, --w, --h; the painted area's --area-*), in
   // pixels of the client area, so that the page lays the window out at any size: the canvas
   // inside .feeder-client, the controls after it in template order, each marked data-control
   // with its index.
   JsCreateWindow: function (number, caption, language, width, height, keyNames) {
-    var root = document.createElement("div");
-    root.className = "feeder-window";
+    var root = FeederHost.append(document.getElementById("feeder") || document.body, "div",
+                                 "feeder-window");
     root.setAttribute("role", "dialog");
     root.setAttribute("aria-label", UTF8ToString(caption));
     root.style.visibility = "hidden";
-    root.style.setProperty("--client-width", width);
-    root.style.setProperty("--client-height", height);
-    var client = document.createElement("div");
-    client.className = "feeder-client";
-    var canvas = document.createElement("canvas");
+    FeederHost.setProperties(root.style, {"--client-width": width, "--client-height": height});
+    var canvas = FeederHost.append(FeederHost.append(root, "div", "feeder-client"), "canvas");
     canvas.width = width;
     canvas.height = height;
-    client.appendChild(canvas);
-    root.appendChild(client);
-    (document.getElementById("feeder") || document.body).appendChild(root);
     if (!Module.feederWindow) {
       document.title = UTF8ToString(caption);
       document.documentElement.lang = UTF8ToString(language);
@@ -44,8 +58,7 @@ mergeInto(LibraryManager.library, {
       if (key < 0) return;
       var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) |
                       (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-      var index = event.target && event.target.dataset ? event.target.dataset.index : undefined;
-      var focus = index === undefined ? -1 : Number(index);
+      var focus = window_.controls.indexOf(event.target);
       if (Module._FeederWebKey(number, key, modifiers, event.repeat ? 1 : 0, focus)) {
         event.preventDefault();
         event.stopPropagation();
@@ -55,7 +68,7 @@ mergeInto(LibraryManager.library, {
 
   JsDestroyWindow: function (number) {
     var window_ = Module.feederWindows[number];
-    if (window_.root.parentNode) window_.root.parentNode.removeChild(window_.root);
+    window_.root.remove();
     if (typeof Module.onWindowGone === "function") Module.onWindowGone(window_);
     if (Module.feederWindow === window_) Module.feederWindow = null;
     Module.feederWindows[number] = null;
@@ -73,12 +86,9 @@ mergeInto(LibraryManager.library, {
       element.textContent = text;
     } else if (kind === "checkbox") {
       element = document.createElement("label");
-      focusable = document.createElement("input");
+      focusable = FeederHost.append(element, "input");
       focusable.type = "checkbox";
-      var span = document.createElement("span");
-      span.textContent = text;
-      element.appendChild(focusable);
-      element.appendChild(span);
+      FeederHost.append(element, "span").textContent = text;
     } else if (kind === "edit") {
       element = focusable = document.createElement("input");
       element.type = "text";
@@ -86,28 +96,23 @@ mergeInto(LibraryManager.library, {
       element.maxLength = textLimit;
       element.spellcheck = false;
       element.autocomplete = "off";
-      if (!border) element.classList.add("feeder-borderless");
     } else {
       element = document.createElement("div");
       element.textContent = text;
     }
     element.className = "feeder-control feeder-" + kind;
+    element.classList.toggle("feeder-borderless", kind === "edit" && !border);
     element.dataset.control = String(index);
-    element.style.setProperty("--x", x);
-    element.style.setProperty("--y", y);
-    element.style.setProperty("--w", width);
-    element.style.setProperty("--h", height);
+    FeederHost.setProperties(element.style, {"--x": x, "--y": y, "--w": width, "--h": height});
     if (focusable) {
       focusable.dataset.id = String(id);
-      focusable.dataset.index = String(index);
       focusable.tabIndex = tabStop ? 0 : -1;
       if (kind !== "edit") {
         focusable.addEventListener("click", function () { Module._FeederWebCommand(number, index); });
       }
     }
     var window_ = Module.feederWindows[number];
-    window_.controls[index] = {element: element, focusable: focusable, kind: kind,
-                               label: kind === "checkbox" ? element.lastChild : element};
+    window_.controls[index] = focusable || element;
     window_.root.appendChild(element);
   },
 
@@ -115,14 +120,13 @@ mergeInto(LibraryManager.library, {
   // places it; its end is not the program's.
   JsShowWindow: function (number, focus, companion) {
     var window_ = Module.feederWindows[number];
-    window_.companion = companion !== 0;
-    window_.root.classList.toggle("feeder-companion", window_.companion);
+    window_.root.classList.toggle("feeder-companion", companion !== 0);
     window_.root.hidden = false;
     // The page lays the window out before it shows.
     if (typeof Module.onWindowShown === "function") Module.onWindowShown(window_);
     window_.root.style.visibility = "visible";
     // Where the page opens it stays: the focused control is not scrolled to.
-    if (focus >= 0) window_.controls[focus].focusable.focus({preventScroll: true});
+    if (focus >= 0) window_.controls[focus].focus({preventScroll: true});
   },
 
   JsHideWindow: function (number) {
@@ -141,38 +145,39 @@ mergeInto(LibraryManager.library, {
 
   JsEndWindow: function (number) {
     var window_ = Module.feederWindows[number];
-    window_.controls.forEach(function (control) {
-      if (control.focusable) control.focusable.disabled = true;
+    window_.root.querySelectorAll("[data-id]").forEach(function (control) {
+      control.disabled = true;
     });
     if (window_.root.contains(document.activeElement)) document.activeElement.blur();
-    if (!window_.companion && typeof Module.onDialogEnded === "function") {
+    var companion = window_.root.classList.contains("feeder-companion");
+    if (!companion && typeof Module.onDialogEnded === "function") {
       Module.onDialogEnded(window_);
     }
   },
 
   JsSetFocus: function (number, index) {
-    Module.feederWindows[number].controls[index].focusable.focus();
+    FeederHost.control(number, index).focus();
   },
 
   JsIsChecked: function (number, index) {
-    return Module.feederWindows[number].controls[index].focusable.checked ? 1 : 0;
+    return FeederHost.control(number, index).checked ? 1 : 0;
   },
 
   JsSetChecked: function (number, index, checked) {
-    Module.feederWindows[number].controls[index].focusable.checked = checked !== 0;
+    FeederHost.control(number, index).checked = checked !== 0;
   },
 
   JsSetText: function (number, index, text) {
-    var control = Module.feederWindows[number].controls[index];
-    if (control.kind === "edit") control.element.value = UTF8ToString(text);
-    else control.label.textContent = UTF8ToString(text);
+    var control = FeederHost.control(number, index);
+    if (control.type === "text") control.value = UTF8ToString(text);  // an edit field
+    else FeederHost.caption(control).textContent = UTF8ToString(text);
   },
 
   // A control's text into buffer (size bytes with the terminating zero); returns its length in
   // UTF-8 bytes.
   JsText: function (number, index, buffer, size) {
-    var control = Module.feederWindows[number].controls[index];
-    var text = control.kind === "edit" ? control.element.value : control.label.textContent;
+    var control = FeederHost.control(number, index);
+    var text = control.type === "text" ? control.value : FeederHost.caption(control).textContent;
     // Half of a surrogate pair left at the end (by a cut that split one) is no character.
     if (/[\uD800-\uDBFF]$/.test(text)) text = text.slice(0, -1);
     if (size > 0) stringToUTF8(text, buffer, size);
@@ -180,25 +185,19 @@ mergeInto(LibraryManager.library, {
   },
 
   JsSetAccessibleText: function (number, index, name, description) {
-    var control = Module.feederWindows[number].controls[index];
-    var element = control.focusable || control.element;
-    element.setAttribute("aria-label", UTF8ToString(name));
-    if (description) element.setAttribute("aria-description", UTF8ToString(description));
+    var control = FeederHost.control(number, index);
+    control.setAttribute("aria-label", UTF8ToString(name));
+    if (description) control.setAttribute("aria-description", UTF8ToString(description));
   },
 
   JsSetPaintedArea: function (number, x, y, width, height, name, description) {
     var window_ = Module.feederWindows[number];
     if (!window_.area) {
-      window_.area = document.createElement("div");
-      window_.area.className = "feeder-painted-area";
+      window_.area = FeederHost.append(window_.canvas.parentNode, "div", "feeder-painted-area");
       window_.area.setAttribute("role", "img");
-      window_.canvas.parentNode.appendChild(window_.area);
     }
-    var style = window_.root.style;
-    style.setProperty("--area-x", x);
-    style.setProperty("--area-y", y);
-    style.setProperty("--area-width", width);
-    style.setProperty("--area-height", height);
+    FeederHost.setProperties(window_.root.style, {"--area-x": x, "--area-y": y,
+                                                  "--area-width": width, "--area-height": height});
     window_.area.setAttribute("aria-label", UTF8ToString(name));
     window_.area.setAttribute("aria-description", UTF8ToString(description));
   },
@@ -235,4 +234,6 @@ mergeInto(LibraryManager.library, {
   JsMessageBox: function (title, text) {
     window.alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
   },
-});
+};
+autoAddDeps(FeederWindowHost, "$FeederHost");
+mergeInto(LibraryManager.library, FeederWindowHost);
