@@ -1,6 +1,5 @@
-// The desktop back end of a window: a Qt widget with the template's controls as real
-// widgets, Qt timers, and the back buffer drawn into the update region with QPainter. Tests find
-// the widgets by their object names: "control<index>" in template order, and "paintedArea".
+// The desktop back end of a window: a Qt widget with the template's controls as real widgets.
+// Tests find the widgets by object name: "control<index>" in template order, and "paintedArea".
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -84,7 +83,6 @@ class QtWindow final : public QWidget, public WindowBackend {
     } else if (item.kind == ControlKind::Edit) {
       auto* edit = new EditControl(caption, this);
       edit->setFrame((item.style & WS_BORDER) != 0);
-      // Qt's line edit cuts typing and pasting at its maximum length.
       edit->setMaxLength(kEditTextLimit);
       widget = edit;
     } else {
@@ -164,7 +162,7 @@ class QtWindow final : public QWidget, public WindowBackend {
   void Disable() override { setEnabled(false); }
   void SetFocus(int index) override {
     if (index >= 0) {
-      controls_[static_cast<std::size_t>(index)]->setFocus(Qt::TabFocusReason);
+      Control(index).setFocus(Qt::TabFocusReason);
     }
   }
 
@@ -267,9 +265,8 @@ class QtWindow final : public QWidget, public WindowBackend {
     switch (event->type()) {
       case QEvent::KeyPress:
         return HandleKey(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event));
-      // The styles draw the focus frame only in a window marked as keyboard-driven, which Qt
-      // does after a Tab; a dialog shows its focused control from the start, however it got
-      // there.
+      // The styles draw the focus frame only in a window marked keyboard-driven (Qt marks it
+      // after a Tab); a dialog shows its focused control from the start, however it got there.
       case QEvent::FocusIn:
         setAttribute(Qt::WA_KeyboardFocusChange);
         break;
