@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/window/string_table.h"
@@ -129,9 +128,8 @@ class WebWindow final : public WindowBackend {
   }
   void Hide() override { JsHideWindow(number_); }
   void Raise() override { JsRaiseWindow(number_); }
-  // The browser's event loop is the modal loop: this throws to the page, leaving the stack as it
-  // is, so that the dialog and everything that called DoModal live on while the page runs.
-  // Nothing returns here.
+  // Throws to the page, leaving the stack as it is: the dialog and DoModal's callers live on
+  // while the page runs.
   void RunModalLoop() override { emscripten_exit_with_live_runtime(); }
   void EndModalLoop() override {}
   // The page cannot close itself: the controls take no more input, and the page is told.
