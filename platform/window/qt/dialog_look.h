@@ -9,10 +9,9 @@
 
 class QStyle;
 
-// The template's dialog font: the first installed of two sans faces with Cyrillic, each at the
-// size at which every text of the program's dialogs, in each of its languages, fits its control
-// with Fusion's margins. DialogFontChoices gives both, most preferred first, for tests that
-// measure the texts in each.
+// The dialog font: the first installed of two sans faces with Cyrillic, each at the size at which
+// every text of the program's dialogs, in each language, fits its control with Fusion's margins.
+// DialogFontChoices gives both, most preferred first, for tests that measure the texts in each.
 QFont DialogFont();
 std::vector<QFont> DialogFontChoices();
 

@@ -1,7 +1,6 @@
 // The process entry point of every program on this layer: start the toolkit, let the one
 // application object run with the arguments the toolkit left, end with the status its
-// ExitInstance gives (0 unless the program says otherwise), however its window ended. A toolkit
-// that cannot start ends the program with one line on standard error and status 1.
+// ExitInstance gives (0 unless the program says otherwise), however its window ended.
 #include <QApplication>
 #include <cerrno>
 #include <cstdio>

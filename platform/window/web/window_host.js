@@ -1,8 +1,7 @@
 // The page's side of the browser back end (web_window.cpp), hosting only: it places the DOM
 // elements of a window and its controls, forwards their events to the program and puts the
-// program's pixels on the canvas. Every rule of the dialog is the program's own code. Windows
-// are named by the number the program gives them (Module.feederWindows); the first one made is
-// also Module.feederWindow.
+// program's pixels on the canvas. Windows are named by the number the program gives them
+// (Module.feederWindows); the first one made is also Module.feederWindow.
 var FeederWindowHost = {
   $FeederHost: {
     // A window's control: the element that takes the focus (a push button, a check box's box,
