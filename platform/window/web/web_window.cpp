@@ -1,7 +1,6 @@
-// The browser back end of a window: DOM elements of the page for the window and its controls,
-// the page's timers, and a canvas for the back buffer. The page's side is hosting only
-// (window_host.js); each window has a number there, its events come back through the exported
-// functions at the end with that number, and after each one the pending paints run.
+// The browser back end of a window: the page's DOM elements, timers and a canvas, hosted by
+// window_host.js. Each window has a number there; its events come back with it through the
+// exported functions at the end, and after each one the pending paints run.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -42,16 +41,13 @@ namespace {
 
 // The names of the keys the page hands to the program (kDialogKeys), comma-separated; the page
 // reports a key by its place in the list.
-const std::string& KeyNames() {
-  static const std::string names = [] {
-    std::string list;
-    for (const DialogKeyName& key : kDialogKeys) {
-      list += list.empty() ? "" : ",";
-      list += key.name;
-    }
-    return list;
-  }();
-  return names;
+std::string KeyNames() {
+  std::string list;
+  for (const DialogKeyName& key : kDialogKeys) {
+    list += list.empty() ? "" : ",";
+    list += key.name;
+  }
+  return list;
 }
 
 // What the page calls each kind of control (the element it makes, and its class name).
