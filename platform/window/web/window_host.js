@@ -38,17 +38,17 @@ var FeederWindowHost = {
     var canvas = FeederHost.append(FeederHost.append(root, "div", "feeder-client"), "canvas");
     canvas.width = width;
     canvas.height = height;
-    if (!Module.feederWindow) {
-      document.title = UTF8ToString(caption);
-      document.documentElement.lang = UTF8ToString(language);
-    }
     var window_ = {
       root: root, canvas: canvas, image: null, controls: [], area: null,
       context: canvas.getContext("2d", {alpha: false, desynchronized: true})
     };
     Module.feederWindows = Module.feederWindows || [];
     Module.feederWindows[number] = window_;
-    if (!Module.feederWindow) Module.feederWindow = window_;
+    if (!Module.feederWindow) {
+      Module.feederWindow = window_;
+      document.title = UTF8ToString(caption);
+      document.documentElement.lang = UTF8ToString(language);
+    }
     // The keys the dialog handles itself (the program's list) go to the program first, with the
     // focused control.
     var keys = UTF8ToString(keyNames).split(",");
@@ -78,41 +78,34 @@ var FeederWindowHost = {
   JsCreateControl: function (number, index, kindName, id, caption, x, y, width, height, tabStop,
                              border, textLimit) {
     var text = UTF8ToString(caption), kind = UTF8ToString(kindName);
-    var element, focusable = null;
-    if (kind === "button") {
-      element = focusable = document.createElement("button");
-      element.type = "button";
-      element.textContent = text;
-    } else if (kind === "checkbox") {
-      element = document.createElement("label");
-      focusable = FeederHost.append(element, "input");
+    var window_ = Module.feederWindows[number];
+    var tag = {button: "button", checkbox: "label", edit: "input", text: "div"}[kind];
+    var element = FeederHost.append(window_.root, tag, "feeder-control feeder-" + kind);
+    var focusable = kind === "checkbox" ? FeederHost.append(element, "input") : element;
+    if (kind === "checkbox") {
       focusable.type = "checkbox";
       FeederHost.append(element, "span").textContent = text;
     } else if (kind === "edit") {
-      element = focusable = document.createElement("input");
       element.type = "text";
       element.value = text;
       element.maxLength = textLimit;
       element.spellcheck = false;
       element.autocomplete = "off";
+      if (!border) element.classList.add("feeder-borderless");
     } else {
-      element = document.createElement("div");
+      if (kind === "button") element.type = "button";
       element.textContent = text;
     }
-    element.className = "feeder-control feeder-" + kind;
-    element.classList.toggle("feeder-borderless", kind === "edit" && !border);
     element.dataset.control = String(index);
     FeederHost.setProperties(element.style, {"--x": x, "--y": y, "--w": width, "--h": height});
-    if (focusable) {
+    window_.controls[index] = focusable;
+    if (kind !== "text") {
       focusable.dataset.id = String(id);
       focusable.tabIndex = tabStop ? 0 : -1;
-      if (kind !== "edit") {
-        focusable.addEventListener("click", function () { Module._FeederWebCommand(number, index); });
-      }
     }
-    var window_ = Module.feederWindows[number];
-    window_.controls[index] = focusable || element;
-    window_.root.appendChild(element);
+    if (kind === "button" || kind === "checkbox") {
+      focusable.addEventListener("click", function () { Module._FeederWebCommand(number, index); });
+    }
   },
 
   // A companion window (shown beside the first) is marked so that the page's style sheet
