@@ -311,13 +311,19 @@ class QtWindow final : public QWidget, public WindowBackend {
     const int pressed = event.key() == Qt::Key_Backtab  ? Qt::Key_Tab
                         : event.key() == Qt::Key_Return ? Qt::Key_Enter
                                                         : event.key();
-    const auto* found = std::find_if(
-        std::begin(kDialogKeys), std::end(kDialogKeys), [pressed](const DialogKeyName& k) {
-          return QKeySequence::fromString(QLatin1String(k.name))[0].key() == pressed;
-        });
-    if (found == std::end(kDialogKeys)) {
+    // The shared table's names as Qt's keys, read once.
+    static const std::vector<int> kQtKeys = [] {
+      std::vector<int> keys;
+      for (const DialogKeyName& key : kDialogKeys) {
+        keys.push_back(QKeySequence::fromString(QLatin1String(key.name))[0].key());
+      }
+      return keys;
+    }();
+    const auto qtKey = std::find(kQtKeys.begin(), kQtKeys.end(), pressed);
+    if (qtKey == kQtKeys.end()) {
       return false;
     }
+    const DialogKeyName* found = &kDialogKeys[qtKey - kQtKeys.begin()];
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const auto at = std::find(controls_.begin(), controls_.end(), target);
     return window_.OnKey(KeyPress{
