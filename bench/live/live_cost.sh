@@ -13,7 +13,10 @@
 #     first one is the one whose cost is then measured; median and slowest are reported;
 #   - beside the CPU figure, what Qt alone costs for the same repaints (live_qt_reference): a
 #     bare window whose 600 x 400 area is repainted every 25 ms with an empty paint, and with a
-#     paint that only fills and copies that area, measured the same way.
+#     paint that only fills and copies that area, measured the same way. With --line in
+#     LIVE_ARGS it repaints a second window as the line window does (LIVE_SECOND, a W x H part of
+#     its picture N times a second, default 45x38@20: the program's mean repainted area and rate
+#     with the line window open; LIVE_LABELS, labels changing their text, default 2@5).
 # Targets: under 2 % of one core at 40 frames per second, under 60 MB resident, first frame under
 # 300 ms.
 #
@@ -32,6 +35,12 @@ for f in "$feeder" "$probe" "$reference"; do
   [ -x "$f" ] || { echo "missing $f: build feeder, live_frame_probe, live_qt_reference" >&2; exit 1; }
 done
 read -r -a live_args <<<"${LIVE_ARGS:-}"
+reference_args=()
+for a in "${live_args[@]}"; do
+  if [ "$a" = --line ]; then
+    reference_args=(--second "${LIVE_SECOND:-45x38@20}" --labels "${LIVE_LABELS:-2@5}")
+  fi
+done
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed (run scripts/setup)" >&2; exit 1; }
 
 work=$(mktemp -d)
@@ -124,7 +133,7 @@ done
 
 reference_cpu() { # mode: CPU % over the same time, from 2 s after the start
   local pid a b ta tb
-  "$reference" "$1" >/dev/null 2>&1 &
+  "$reference" "$1" "${reference_args[@]}" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
   sleep 2
@@ -149,7 +158,7 @@ echo "machine: $(nproc) cores ($(sed -n 's/^model name[[:space:]]*: //p' /proc/c
 echo "CPU:          ${cpu_pct} % of one core over ${wall_s} s of animation" \
   "(${whole_pct} % from the process start)"
 echo "Qt alone:     ${ref_empty} % with an empty paint, ${ref_fill_copy} % filling and copying" \
-  "the 600 x 400 area, at the same 25 ms"
+  "the 600 x 400 area, at the same 25 ms${reference_args[*]:+, and ${reference_args[*]}}"
 echo "frame rate:   ${fps} frames per second reach the screen"
 echo "memory:       VmRSS $((rss / 1024)).$(((rss % 1024) * 10 / 1024)) MB, VmHWM" \
   "$((hwm / 1024)).$(((hwm % 1024) * 10 / 1024)) MB"
