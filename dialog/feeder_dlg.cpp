@@ -1,5 +1,7 @@
 #include "dialog/feeder_dlg.h"
 
+#include <chrono>
+
 #include "dialog/accessible_texts.h"
 #include "display/background.h"
 #include "display/wave_kind.h"
@@ -27,6 +29,13 @@ constexpr ParameterField kParameterFields[] = {
     {IDC_EDIT_PHASE, &WaveModel::antinodeDistance},
 };
 
+// A steady clock in milliseconds, for the ticks' due times.
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CFeederDlg, CDialog)
@@ -51,7 +60,7 @@ unsigned CFeederDlg::IsDlgButtonChecked(int id) const {
 
 void CFeederDlg::DoDataExchange(CDataExchange* dx) {
   CDialog::DoDataExchange(dx);
-  SetTimer(ANIMATION_TIMER_ID, TimerPeriodMs(kAnimationSpeeds[state_.speedIndex]), nullptr);
+  StartAnimationTimer();
   state_.redrawRect = RECT{0, 0, 600, 400};
   state_.model.UpdateReversalThreshold();
 }
@@ -90,6 +99,10 @@ HCURSOR CFeederDlg::OnQueryDragIcon() {
 }
 
 void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
+  const AnimationSpeed speed = kAnimationSpeeds[state_.speedIndex];
+  if (!HasWholePeriod(speed)) {
+    SetTimer(ANIMATION_TIMER_ID, tickSchedule_.Next(NowMs()), nullptr);
+  }
   // Asked for at start: once the dialog is shown and placed, so that it opens beside it.
   if (state_.lineWindowAtStart) {
     state_.lineWindowAtStart = false;
@@ -106,7 +119,12 @@ void CFeederDlg::SetSpeed(std::size_t index) {
     return;
   }
   state_.speedIndex = index;
-  SetTimer(ANIMATION_TIMER_ID, TimerPeriodMs(kAnimationSpeeds[index]), nullptr);
+  StartAnimationTimer();
+}
+
+void CFeederDlg::StartAnimationTimer() {
+  SetTimer(ANIMATION_TIMER_ID, tickSchedule_.Start(kAnimationSpeeds[state_.speedIndex], NowMs()),
+           nullptr);
 }
 
 void CFeederDlg::SetBackground(COLORREF colour) {

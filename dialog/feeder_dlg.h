@@ -11,6 +11,7 @@
 #include "display/trace_history.h"
 #include "model/animation_speed.h"
 #include "model/frame_phasors.h"
+#include "model/tick_schedule.h"
 #include "model/wave_model.h"
 #include "platform/window/cstring.h"
 #include "platform/window/wnd.h"
@@ -68,6 +69,10 @@ class CFeederDlg : public CDialog, public ButtonStates {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // (Re)starts the animation timer at the speed in use.
+  void StartAnimationTimer();
+
   FeederState& state_;
-  CLineDlg line_;  // after state_: it is made with it
+  TickSchedule tickSchedule_;  // when the next tick is due, at a speed without a whole period
+  CLineDlg line_;              // after state_: it is made with it
 };

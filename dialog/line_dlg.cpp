@@ -20,13 +20,6 @@ namespace {
 constexpr unsigned kPicturesPerSecond = 20;
 constexpr unsigned kNumbersPerSecond = 5;
 
-// Of the frames that come at this speed, one in how many is shown at most `perSecond` times a
-// second.
-unsigned FramesPerShowing(std::size_t speedIndex, unsigned perSecond) {
-  const unsigned period = TimerPeriodMs(kAnimationSpeeds[speedIndex]);
-  return std::max(1u, 1000u / (perSecond * period));
-}
-
 // The speed boxes, in the order of kAnimationSpeeds.
 constexpr std::array<int, kAnimationSpeeds.size()> kSpeedBoxIds{
     IDC_SPEED_1_8, IDC_SPEED_1_4, IDC_SPEED_1_2, IDC_SPEED_1, IDC_SPEED_2};
@@ -100,10 +93,12 @@ void CLineDlg::ShowFrame() {
   }
   const bool paused = owner_.IsDlgButtonChecked(IDC_PAUSE) == BST_CHECKED;
   picturePending_ = numbersPending_ = true;
-  if (paused || ++framesSincePicture_ >= FramesPerShowing(state_.speedIndex, kPicturesPerSecond)) {
+  if (paused || ++framesSincePicture_ >=
+                    FramesPerShowing(kAnimationSpeeds[state_.speedIndex], kPicturesPerSecond)) {
     ShowPicture();
   }
-  if (paused || ++framesSinceNumbers_ >= FramesPerShowing(state_.speedIndex, kNumbersPerSecond)) {
+  if (paused || ++framesSinceNumbers_ >=
+                    FramesPerShowing(kAnimationSpeeds[state_.speedIndex], kNumbersPerSecond)) {
     ShowNumbers();
   }
 }

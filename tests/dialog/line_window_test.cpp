@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -79,33 +82,51 @@ class ClassroomTest : public ::testing::Test {
   CFeederApp app{state};
 };
 
-TEST_F(ClassroomTest, QuarterSpeedShowsTenFramesASecondEachTheExportsFrame) {
+struct SpeedCase {
+  std::size_t index;       // into kAnimationSpeeds
+  double framesPerSecond;  // what its timer gives
+  std::uint32_t atLeast;   // frames in the second however loaded the machine is
+};
+
+TEST_F(ClassroomTest, QuarterAndTwiceTheSpeedShowTheirRatesEachFrameTheExportsFrame) {
   state.background = kProjectorGrey;
   Run([this](CFeederDlg& d) {
-    d.SetSpeed(1);  // 1/4
-    EXPECT_EQ(state.speedIndex, 1u);
-    Pump(100);
-    const std::uint32_t before = state.history.frameCounter;
-    Pump(1000);
-    // A 100 ms timer: at most ten frames in the second (one more for where it started), and a
-    // loaded machine may deliver fewer, never the forty of the normal speed.
-    const std::uint32_t frames = state.history.frameCounter - before;
-    EXPECT_LE(frames, 11u);
-    EXPECT_GE(frames, 4u);
+    // 1/4: ten frames a second, never the forty of the normal speed. 2: eighty; a loaded machine
+    // may deliver fewer, so only the most is checked: more would be a timer that runs too fast or
+    // makes up for late ticks with a burst.
+    for (const SpeedCase c : {SpeedCase{1, 10.0, 4}, SpeedCase{4, 80.0, 0}}) {
+      SCOPED_TRACE(c.index);
+      d.CheckDlgButton(IDC_PAUSE, BST_UNCHECKED);
+      d.SetSpeed(c.index);
+      EXPECT_EQ(state.speedIndex, c.index);
+      Pump(100);
+      const std::uint32_t before = state.history.frameCounter;
+      const auto start = std::chrono::steady_clock::now();
+      Pump(1000);
+      const double elapsedMs =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
+      // One more for where it started; at 2x one more for due times rounded to the millisecond.
+      const double most = std::floor(elapsedMs * c.framesPerSecond / 1000.0) + 1.0 +
+                          (HasWholePeriod(kAnimationSpeeds[c.index]) ? 0.0 : 1.0);
+      const std::uint32_t frames = state.history.frameCounter - before;
+      EXPECT_LE(frames, most);
+      EXPECT_GE(frames, c.atLeast);
 
-    // Pause holds and Step gives one frame at this speed too.
-    Key(d, IDC_PAUSE, Qt::Key_Space);
-    Pump(250);
-    const std::uint32_t paused = state.history.frameCounter;
-    Pump(300);
-    EXPECT_EQ(state.history.frameCounter, paused);
-    QTest::mouseClick(ControlWidget(d, IDC_STEP), Qt::LeftButton);
-    Pump(300);
-    EXPECT_EQ(state.history.frameCounter, paused + 1);
+      // Pause holds and Step gives one frame at this speed too.
+      Key(d, IDC_PAUSE, Qt::Key_Space);
+      Pump(250);
+      const std::uint32_t paused = state.history.frameCounter;
+      Pump(300);
+      EXPECT_EQ(state.history.frameCounter, paused);
+      QTest::mouseClick(ControlWidget(d, IDC_STEP), Qt::LeftButton);
+      Pump(300);
+      EXPECT_EQ(state.history.frameCounter, paused + 1);
 
-    feeder_export::HeadlessAnimation animation(ExportSetup(state));
-    RunExport(animation, state);
-    EXPECT_EQ(PixelsUnlike(animation.picture(), d), 0);
+      feeder_export::HeadlessAnimation animation(ExportSetup(state));
+      RunExport(animation, state);
+      EXPECT_EQ(PixelsUnlike(animation.picture(), d), 0);
+    }
     // The background is the drawing's only: the controls' part of the dialog keeps its face.
     EXPECT_EQ(d.GetBackBuffer()->Colour(599, 1), kProjectorGrey);
     EXPECT_EQ(d.GetBackBuffer()->Colour(2, 401), kDialogBackground);
