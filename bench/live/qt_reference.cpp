@@ -21,6 +21,7 @@
 #include <QString>
 #include <QTimerEvent>
 #include <QWidget>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -66,18 +67,30 @@ class RepaintedWindow : public QWidget {
 class SecondWindow final : public RepaintedWindow {
  public:
   SecondWindow(QRect area, int labels, bool fillAndCopy)
-      : RepaintedWindow(QSize(381, 612), area, fillAndCopy) {
+      : RepaintedWindow(QSize(381, 613), area, fillAndCopy) {
     for (int i = 0; i < labels; ++i) {
-      auto* label = new QLabel(this);  // owned by the window
+      auto* label = new QLabel(this);  // owned by the window, set up as the program's texts
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setGeometry(6, 403 + 26 * i, 369, 26);
       label->setAutoFillBackground(true);
       labels_.push_back(label);
     }
   }
+  // Texts as long as the program's that change while the point walks: |U| and where the point is.
   void NewTexts(int count) {
-    const QString text = QStringLiteral("|U| = %1 now, between 40 and 200").arg(count % 160 + 40);
-    for (QLabel* label : labels_) {
-      label->setText(text);
+    const int n = count % 1000;
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+      labels_[i]->setText(
+          i % 2 == 0
+              ? QStringLiteral("|U| = %1.%2, between |Uf − Ur| = 40.0 and Uf + Ur = 200.0")
+                    .arg(40 + n % 160)
+                    .arg(n % 10)
+              : QStringLiteral("Point: s = 0.%1 λ from the starting antinode (modulo λ/2), 0.%2 λ "
+                               "from the nearest node")
+                    .arg(n, 3, 10, QLatin1Char('0'))
+                    .arg((n * 7) % 1000, 3, 10, QLatin1Char('0')));
     }
   }
 
