@@ -106,7 +106,7 @@ void CFeederDlg::OnTimer(UINT_PTR /*timerId*/) {
   // Asked for at start: once the dialog is shown and placed, so that it opens beside it.
   if (state_.lineWindowAtStart) {
     state_.lineWindowAtStart = false;
-    line_.Open();
+    line_.Open(false);  // the dialog keeps the keyboard, as it has without the line window
   }
   if (!RunTick(state_.model, IsDlgButtonChecked(IDC_PAUSE) != 0,
                [this] { InvalidateRect(&state_.redrawRect, TRUE); })) {

@@ -57,12 +57,14 @@ CLineDlg::CLineDlg(FeederState& state, CFeederDlg& owner)
 
 CLineDlg::~CLineDlg() = default;
 
-void CLineDlg::Open() {
+void CLineDlg::Open(bool activate) {
   if (IsOpen()) {
-    BringToFront();
+    if (activate) {
+      BringToFront();
+    }
     return;
   }
-  Create(&owner_);
+  Create(&owner_, activate ? TRUE : FALSE);
 }
 
 bool CLineDlg::IsOpen() const {

@@ -21,8 +21,9 @@ class CLineDlg : public CDialog {
   CLineDlg(FeederState& state, CFeederDlg& owner);
   ~CLineDlg() override;
 
-  // Opens the window beside the dialog, or brings it to the front when it is open.
-  void Open();
+  // Opens the window beside the dialog, or brings it to the front when it is open; with
+  // activate false it leaves the dialog the keyboard.
+  void Open(bool activate = true);
   bool IsOpen() const;
   // The dialog has painted a frame: the picture is repainted and the texts that changed are
   // set, at every frame while paused and at most 20 (the texts 5) times a second while the

@@ -59,8 +59,9 @@ class WindowBackend {
   virtual void Present(std::span<const RECT> rects) = 0;
 
   // Shows the window, the focus on control focus (-1: none), beside beside's window when given
-  // (to its right, tops level, as the screen allows), else centred.
-  virtual void Show(int focus, WindowBackend* beside) = 0;
+  // (to its right, tops level, as the screen allows), else centred. It takes the keyboard when
+  // activate holds; else the active window keeps it.
+  virtual void Show(int focus, WindowBackend* beside, bool activate) = 0;
   // Hides the window (a modeless dialog has ended); Show shows it again.
   virtual void Hide() = 0;
   // Brings the shown window to the front and gives it the keyboard.

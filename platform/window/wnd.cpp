@@ -67,10 +67,10 @@ void CWnd::DestroyWindow() {
   }
 }
 
-void CWnd::Show(bool focusFirstTabStop, CWnd* beside) {
+void CWnd::Show(bool focusFirstTabStop, CWnd* beside, bool activate) {
   InvalidateRect(nullptr, TRUE);
   backend_->Show(focusFirstTabStop ? NextTabStop(-1, false) : -1,
-                 beside != nullptr ? beside->backend_.get() : nullptr);
+                 beside != nullptr ? beside->backend_.get() : nullptr, activate);
 }
 
 void CWnd::End() {
@@ -393,7 +393,7 @@ bool CWnd::OnKey(const KeyPress& key) {
 // ---- CDialog
 
 INT_PTR CDialog::DoModal() {
-  if (Open(nullptr, false) == FALSE) {
+  if (Open(nullptr, false, true) == FALSE) {
     return -1;
   }
   // In the browser the page's event loop is the modal loop, and this call does not return.
@@ -406,11 +406,11 @@ INT_PTR CDialog::DoModal() {
   return result_;
 }
 
-BOOL CDialog::Create(CWnd* parent) {
-  return Open(parent, true);
+BOOL CDialog::Create(CWnd* parent, BOOL activate) {
+  return Open(parent, true, activate != FALSE);
 }
 
-BOOL CDialog::Open(CWnd* parent, bool modeless) {
+BOOL CDialog::Open(CWnd* parent, bool modeless, bool activate) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(static_cast<int>(templateId_));
   if (dialogTemplate == nullptr) {
     return FALSE;
@@ -420,8 +420,8 @@ BOOL CDialog::Open(CWnd* parent, bool modeless) {
   result_ = 0;
   const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
   if (!ended()) {
-    Show(focusFirstTabStop,
-         parent != nullptr && parent->GetBackend() != nullptr ? parent : nullptr);
+    Show(focusFirstTabStop, parent != nullptr && parent->GetBackend() != nullptr ? parent : nullptr,
+         activate);
   }
   return TRUE;
 }

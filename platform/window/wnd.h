@@ -137,8 +137,8 @@ class CWnd : public CCmdTarget {
   // Builds the window, hidden: one control per template entry, in template (tab) order.
   void CreateFromTemplate(const DialogTemplate& dialogTemplate);
   // Shows the window, focused on the first tab stop when asked, beside beside's window when
-  // given; its first paint covers the client area.
-  void Show(bool focusFirstTabStop, CWnd* beside = nullptr);
+  // given, taking the keyboard when activate holds; its first paint covers the client area.
+  void Show(bool focusFirstTabStop, CWnd* beside = nullptr, bool activate = true);
   // The window takes no more input and its timers stop; a modal loop ends.
   void End();
 
@@ -192,9 +192,9 @@ class CDialog : public CWnd {
   // EndDialog; destroys the window and returns the EndDialog result, or -1 without the template.
   virtual INT_PTR DoModal();
   // Creates the window, runs WM_INITDIALOG and shows it beside parent's window (centred without
-  // one); the dialog then runs under whatever loop runs, until EndDialog. FALSE without the
-  // template.
-  BOOL Create(CWnd* parent = nullptr);
+  // one), taking the keyboard unless activate is FALSE; the dialog then runs under whatever loop
+  // runs, until EndDialog. FALSE without the template.
+  BOOL Create(CWnd* parent = nullptr, BOOL activate = TRUE);
   // Ends the dialog with this result, also during initialisation: a modal loop ends; a dialog
   // made with Create takes no more input and is hidden (Create shows it again, anew).
   void EndDialog(int result);
@@ -220,7 +220,7 @@ class CDialog : public CWnd {
 
  private:
   // What DoModal and Create share: the window made, initialised and shown.
-  BOOL Open(CWnd* parent, bool modeless);
+  BOOL Open(CWnd* parent, bool modeless, bool activate);
 
   UINT templateId_;
   bool modeless_ = false;

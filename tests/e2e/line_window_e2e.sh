@@ -96,6 +96,10 @@ feeder_pid=$!
 main=$(wait_window "$caption")
 line=$(wait_window "$line_caption")
 check_beside "--line"
+# Opened at start, the line window leaves the main window the keyboard: typing goes to Uf.
+[ "$(xdotool getwindowfocus)" = "$main" ] ||
+  fail "--line: the keyboard is in window $(xdotool getwindowfocus), not the main window $main"
+echo "--line: the main window keeps the keyboard"
 if [ -n "${FEEDER_SCREENSHOTS:-}" ]; then
   convert "$work/screen.png" -crop "$((LINE_X + LINE_WIDTH - MAIN_X + 10))x$((LINE_HEIGHT + 40))+$((MAIN_X - 5))+$((MAIN_Y - 30))" \
     +repage "$FEEDER_SCREENSHOTS/desktop-line-window.png"

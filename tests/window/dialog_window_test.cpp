@@ -62,10 +62,11 @@ class FakeBackend final : public WindowBackend {
     presented.assign(rects.begin(), rects.end());
     ++presents;
   }
-  void Show(int focusIndex, WindowBackend* besideBackend) override {
+  void Show(int focusIndex, WindowBackend* besideBackend, bool activating) override {
     shown = true;
     focus = focusIndex;
     beside = besideBackend;
+    activated = activating;
   }
   void Hide() override { shown = false; }
   void Raise() override { ++raised; }
@@ -115,6 +116,7 @@ class FakeBackend final : public WindowBackend {
   int loopsEnded = 0;
   bool disabled = false;
   WindowBackend* beside = nullptr;
+  bool activated = false;
   int raised = 0;
   RECT paintedArea{};
   std::string paintedAreaName;
@@ -441,6 +443,7 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
     ASSERT_NE(&second, &first);
     EXPECT_TRUE(second.shown);
     EXPECT_EQ(second.beside, &first);  // placed beside the window it was made for
+    EXPECT_TRUE(second.activated);
     beside.BringToFront();
     EXPECT_EQ(second.raised, 1);
     EXPECT_EQ(second.title, "Box");
@@ -487,6 +490,11 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
     EXPECT_EQ(beside.events, (std::vector<std::string>{"load", "init"}));
     beside.DestroyWindow();
     EXPECT_EQ(beside.GetBackend(), nullptr);
+    // Made without activating, it leaves the keyboard to the window it stands beside.
+    ASSERT_TRUE(beside.Create(&main, FALSE));
+    EXPECT_TRUE(FakeBackend::current->shown);
+    EXPECT_FALSE(FakeBackend::current->activated);
+    beside.DestroyWindow();
     first.Click(IDCANCEL);
   });
   EXPECT_EQ(result, IDCANCEL);

@@ -121,7 +121,7 @@ class QtWindow final : public QWidget, public WindowBackend {
     }
   }
 
-  void Show(int focus, WindowBackend* beside) override {
+  void Show(int focus, WindowBackend* beside, bool activate) override {
     // Placed with its frame, as far as the frame is known before the window is shown. An expose
     // (first display, uncovering) repaints what it shows with a whole frame (eventFilter).
     winId();
@@ -138,8 +138,11 @@ class QtWindow final : public QWidget, public WindowBackend {
              area.y() + (area.height() - outer.height()) / 2);
       }
     }
+    setAttribute(Qt::WA_ShowWithoutActivating, !activate);
     show();
-    activateWindow();
+    if (activate) {
+      activateWindow();
+    }
     SetFocus(focus);
   }
   void Hide() override { hide(); }

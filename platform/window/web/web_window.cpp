@@ -118,8 +118,8 @@ class WebWindow final : public WindowBackend {
 
   // A window shown beside another is its companion: the page lays it out beside that one, and
   // its end is not the program's.
-  void Show(int focus, WindowBackend* beside) override {
-    JsShowWindow(number_, focus, beside != nullptr ? 1 : 0);
+  void Show(int focus, WindowBackend* beside, bool activate) override {
+    JsShowWindow(number_, activate ? focus : -1, beside != nullptr ? 1 : 0);
     window_.PaintPending();
   }
   void Hide() override { JsHideWindow(number_); }
