@@ -205,34 +205,85 @@ async function LinkControlChecks(page) {
   }
 }
 
-// The line window shown by ?line=1: below the dialog on a phone, where nothing scrolls sideways
-// and axe-core finds no violation; beside it on a wide screen, where only the dialog's own
-// stacked targets are too small; after the control closes it, the dialog alone again.
+// The line window shown by ?line=1: below the dialog on a narrow page, in its touch layout, where
+// nothing scrolls sideways and axe-core finds no violation; beside it on a wide screen, as its
+// template lays it out, where only the dialog's own stacked targets are too small; after the
+// control closes it, the dialog alone again.
 async function LineWindowChecks(page) {
   const Placed = () => {
     const dialog = document.querySelector(".feeder-window").getBoundingClientRect();
     const line = document.querySelector(".feeder-companion:not([hidden])");
     const box = line ? line.getBoundingClientRect() : null;
     return box && { below: box.top >= dialog.bottom, beside: box.left >= dialog.right && box.top === dialog.top,
-                    width: box.width, right: box.right };
+                    width: box.width, right: box.right, narrow: line.classList.contains("feeder-narrow"),
+                    clientWidth: Number(line.style.getPropertyValue("--client-width")) };
   };
-  await page.setViewport(phone);
-  await Open(page, "frames=50&pause&line=1");
-  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
-  const m = await page.evaluate(Measure);
-  const placed = await page.evaluate(Placed);
-  await Shot(page, "phone-line");
-  const axe = await RunAxe(page);
-  Check(placed && placed.below && placed.right <= 390 && m.scrollWidth <= m.clientWidth && !m.sticksOut &&
-        axe.violations.length === 0,
-        `phone, ?line=1: the line window below the dialog, ${placed && placed.width} px wide, no sideways scroll ` +
-        `${m.sticksOut}, axe-core ${JSON.stringify(axe.violations)}`);
-  await page.setViewport({ width: 320, height: 700, deviceScaleFactor: 2 });
-  await Open(page, "frames=50&pause&line=1");
-  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
-  const narrowest = await page.evaluate(Measure);
-  Check(narrowest.scrollWidth <= narrowest.clientWidth && !narrowest.sticksOut,
-        `320 px, ?line=1: the line window zoomed to fit, no sideways scroll ${narrowest.sticksOut}`);
+  // The line window's picture, its canvas, the text size of its numbers, and its input
+  // controls' boxes in tab order.
+  const LineLayout = () => {
+    const line = document.querySelector(".feeder-companion");
+    const canvas = line.querySelector("canvas");
+    return {
+      picture: line.querySelector(".feeder-painted-area").getBoundingClientRect().width,
+      canvas: [canvas.width, canvas.height].join("x"),
+      client: [line.style.getPropertyValue("--client-width"), line.style.getPropertyValue("--client-height")].join("x"),
+      textSizes: Array.from(new Set(Array.from(line.querySelectorAll(".feeder-text"), (e) => getComputedStyle(e).fontSize))),
+      inputs: Array.from(line.querySelectorAll("[data-id]"), (e) => {
+        const box = e.getBoundingClientRect();
+        return { id: Number(e.dataset.id), left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+                 width: box.width, height: box.height };
+      }),
+    };
+  };
+  const speedIds = [1040, 1041, 1042, 1043, 1044];  // IDC_SPEED_1_8 .. IDC_SPEED_2
+  for (const [viewport, lang] of [[phone, "ru"], [{ ...phone, width: 360 }, "en"],
+                                  [{ width: 320, height: 700, deviceScaleFactor: 2 }, "ru"]]) {
+    const width = viewport.width;
+    await page.setViewport(viewport);
+    await Open(page, `frames=50&pause&line=1&lang=${lang}`);
+    await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+    const m = await page.evaluate(Measure);
+    const placed = await page.evaluate(Placed);
+    const line = await page.evaluate(LineLayout);
+    if (width === 390) await Shot(page, `phone-line-${lang}`);
+    const axe = await RunAxe(page);
+    const small = line.inputs.filter((t) => t.width < 44 || t.height < 44 || t.left < 0 || t.right > width);
+    Check(placed && placed.below && placed.narrow && placed.right <= width && m.scrollWidth <= m.clientWidth &&
+          !m.sticksOut && axe.violations.length === 0,
+          `${width} px, ?line=1&lang=${lang}: the line window below the dialog in its touch layout, ` +
+          `${placed && placed.width} px wide, no sideways scroll ${m.sticksOut}, axe-core ${JSON.stringify(axe.violations)}`);
+    Check(line.picture === width && line.canvas === line.client && line.textSizes.join() === "16px" &&
+          small.length === 0 && line.inputs.map((t) => t.id).join() === speedIds.join(),
+          `${width} px: the line picture ${line.picture} px wide (canvas ${line.canvas} as the window's ${line.client}), ` +
+          `the numbers at ${line.textSizes.join()}, the five speed boxes targets of 44 x 44 px or more in the viewport ` +
+          `${small.map((t) => `${t.id} ${t.width}x${t.height} at ${t.left}`).join(", ")}`);
+  }
+
+  // The speed boxes in one row, in the window's tab order; and where they are whatever the
+  // numbers above them say: at 360 px, |U| takes one line at frame 100 and two at frame 10.
+  const placements = new Set(), rows = new Set();
+  for (const frames of [10, 100]) {
+    await page.setViewport({ ...phone, width: 360 });
+    await Open(page, `frames=${frames}&pause&line=1&lang=ru&d=0.3`);
+    await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+    const inputs = (await page.evaluate(LineLayout)).inputs;
+    inputs.forEach((t) => rows.add(t.top));
+    placements.add(inputs.map((t) => `${t.left},${t.top}`).join(" "));
+  }
+  await page.focus(Control(speedIds[0]));
+  const order = [];
+  for (let i = 0; i < 5; ++i) {
+    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
+    await page.keyboard.press("Tab");
+  }
+  // A tap anywhere on a box's target, its caption included, picks that speed.
+  const quarter = await (await page.$(Control(speedIds[1]))).boundingBox();
+  await page.touchscreen.tap(quarter.x + quarter.width - 4, quarter.y + 4);
+  const ticked = await page.evaluate((ids) => ids.map((id) => document.querySelector(`[data-id="${id}"]`).checked ? 1 : 0).join(""),
+                                     speedIds);
+  Check(order.join() === speedIds.join() && rows.size === 1 && placements.size === 1 && ticked === "01000",
+        `360 px: Tab goes through the speed boxes in order (${order.join()}); they stay in one row, where they are ` +
+        `while the numbers change (${placements.size} placement(s)); a tap near a corner of 1/4 ticks it alone (${ticked})`);
 
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await Open(page, "frames=50&pause&line=1&lang=en");
@@ -244,8 +295,9 @@ async function LineWindowChecks(page) {
   const small = (wideAxe.violations.find((v) => v.id === "target-size") || { targets: [] }).targets;
   const inLine = await page.evaluate((targets) => targets.filter((t) => document.querySelector(t)?.closest(".feeder-companion")),
                                      small.map(String));
-  Check(wide && wide.beside && others.length === 0 && inLine.length === 0,
-        `1280 px, ?line=1: the line window beside the dialog; axe-core finds nothing in it, and no violation ` +
+  Check(wide && wide.beside && !wide.narrow && wide.width === wide.clientWidth && others.length === 0 && inLine.length === 0,
+        `1280 px, ?line=1: the line window beside the dialog as its template lays it out (${wide && wide.width} px); ` +
+        `axe-core finds nothing in it, and no violation ` +
         `but the dialog's target size ${JSON.stringify(others)} ${inLine.join()}`);
   await page.click("#line-button");
   const gone = await page.evaluate(Placed);
