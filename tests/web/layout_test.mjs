@@ -58,6 +58,17 @@ function Measure() {
   };
 }
 
+// The ids of the `count` controls that Tab takes the focus to, from the control `first` on.
+async function TabOrder(page, first, count) {
+  await page.focus(first);
+  const order = [];
+  for (let i = 0; i < count; ++i) {
+    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
+    await page.keyboard.press("Tab");
+  }
+  return order;
+}
+
 async function NarrowChecks(page) {
   // From the narrowest phone up: nothing wider than the window, the drawing as wide as it.
   for (const width of [320, 360, 414, 500, 625, 626, 800, 1280]) {
@@ -81,12 +92,7 @@ async function NarrowChecks(page) {
         `phone: all ${m.targets.length} controls are targets of 44 x 44 px or more ${small.map((t) => `${t.id} ${t.width}x${t.height}`).join(", ")}`);
 
   // The same tab order as the dialog's.
-  await page.focus(Control(IDCANCEL));
-  const order = [];
-  for (let i = 0; i < 13; ++i) {
-    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
-    await page.keyboard.press("Tab");
-  }
+  const order = await TabOrder(page, Control(IDCANCEL), 13);
   Check(order.join() === "2,1000,1001,1002,1003,1004,1005,1019,1020,1021,1022,1023,1024",
         `phone: Tab goes round in the dialog's order (${order.join()})`);
 
@@ -235,13 +241,16 @@ async function LineWindowChecks(page) {
       }),
     };
   };
+  const OpenLine = async (query) => {
+    await Open(page, query);
+    await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  };
   const speedIds = [1040, 1041, 1042, 1043, 1044];  // IDC_SPEED_1_8 .. IDC_SPEED_2
   for (const [viewport, lang] of [[phone, "ru"], [{ ...phone, width: 360 }, "en"],
                                   [{ width: 320, height: 700, deviceScaleFactor: 2 }, "ru"]]) {
     const width = viewport.width;
     await page.setViewport(viewport);
-    await Open(page, `frames=50&pause&line=1&lang=${lang}`);
-    await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+    await OpenLine(`frames=50&pause&line=1&lang=${lang}`);
     const m = await page.evaluate(Measure);
     const placed = await page.evaluate(Placed);
     const line = await page.evaluate(LineLayout);
@@ -264,18 +273,12 @@ async function LineWindowChecks(page) {
   const placements = new Set(), rows = new Set();
   for (const frames of [10, 100]) {
     await page.setViewport({ ...phone, width: 360 });
-    await Open(page, `frames=${frames}&pause&line=1&lang=ru&d=0.3`);
-    await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+    await OpenLine(`frames=${frames}&pause&line=1&lang=ru&d=0.3`);
     const inputs = (await page.evaluate(LineLayout)).inputs;
     inputs.forEach((t) => rows.add(t.top));
     placements.add(inputs.map((t) => `${t.left},${t.top}`).join(" "));
   }
-  await page.focus(Control(speedIds[0]));
-  const order = [];
-  for (let i = 0; i < 5; ++i) {
-    order.push(await page.evaluate(() => Number(document.activeElement.dataset.id)));
-    await page.keyboard.press("Tab");
-  }
+  const order = await TabOrder(page, Control(speedIds[0]), 5);
   // A tap anywhere on a box's target, its caption included, picks that speed.
   const quarter = await (await page.$(Control(speedIds[1]))).boundingBox();
   await page.touchscreen.tap(quarter.x + quarter.width - 4, quarter.y + 4);
@@ -286,8 +289,7 @@ async function LineWindowChecks(page) {
         `while the numbers change (${placements.size} placement(s)); a tap near a corner of 1/4 ticks it alone (${ticked})`);
 
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
-  await Open(page, "frames=50&pause&line=1&lang=en");
-  await page.waitForSelector(".feeder-companion:not([hidden])", { timeout: kWaitMs });
+  await OpenLine("frames=50&pause&line=1&lang=en");
   const wide = await page.evaluate(Placed);
   await Shot(page, "wide-line");
   const wideAxe = await RunAxe(page);
