@@ -3,7 +3,8 @@
 // the same for the paused page, for comparison. A measurement for docs/performance-web.md,
 // not a test.
 //   node tests/web/page_cpu.mjs PATH/feeder.html [SECONDS]
-// VIEWPORT=WIDTHxHEIGHTxRATIO sets the window (default 800x600x1; 390x844x3 is a phone's).
+// VIEWPORT=WIDTHxHEIGHTxRATIO sets the window (default 800x600x1; 390x844x3 is a phone's);
+// EXTRA is added to the query; SCROLL=SELECTOR scrolls that element into view before measuring.
 import { readFileSync, readdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -63,6 +64,10 @@ try {
   for (const [what, query] of [["animating", "frames=1"], ["paused", "frames=1&pause"]]) {
     await page.goto(`${pathToFileURL(resolve(pagePath)).href}?${query}${process.env.EXTRA || ""}`);
     await page.waitForFunction(() => document.documentElement.dataset.frames !== undefined);
+    if (process.env.SCROLL) {
+      await page.waitForSelector(process.env.SCROLL);
+      await page.evaluate((selector) => document.querySelector(selector).scrollIntoView(), process.env.SCROLL);
+    }
     await new Promise((done) => setTimeout(done, 2000));  // past start-up and compilation
     const paints = async () => Number(await page.evaluate(() => Module.paints));
     const cpu0 = CpuSeconds(root), paints0 = await paints(), t0 = performance.now();
