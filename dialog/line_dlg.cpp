@@ -216,12 +216,7 @@ void CLineDlg::OnPaint() {
       // The picture drawn for the frame, over the part of the region it covers.
       device->Settle();
       for (const RECT& r : device->clip().rects()) {
-        const RECT part{
-            std::max(r.left, kLinePictureRect.left), std::max(r.top, kLinePictureRect.top),
-            std::min(r.right, kLinePictureRect.right), std::min(r.bottom, kLinePictureRect.bottom)};
-        if (part.left < part.right && part.top < part.bottom) {
-          device->bitmap().CopyFrom(picture_, part);
-        }
+        device->bitmap().CopyFrom(picture_, IntersectRect(r, kLinePictureRect));
       }
     } else if (state_.background != kDialogBackground) {
       EraseDrawingBackground(*device, kLinePictureRect, state_.background);

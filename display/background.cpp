@@ -22,10 +22,6 @@ void EraseDrawingBackground(RasterDevice& device, const RECT& drawing, COLORREF 
   }
   device.Settle();
   for (const RECT& r : rects) {
-    const RECT part{std::max(r.left, drawing.left), std::max(r.top, drawing.top),
-                    std::min(r.right, drawing.right), std::min(r.bottom, drawing.bottom)};
-    if (part.left < part.right && part.top < part.bottom) {
-      device.bitmap().Fill(part, colour);
-    }
+    device.bitmap().Fill(IntersectRect(r, drawing), colour);  // nothing where they do not meet
   }
 }

@@ -26,7 +26,7 @@ std::uint8_t Bitmap::TileAt(std::int32_t x, std::int32_t y) const {
 
 bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
   static_cast<RECT&>(span) = Within(rect);
-  if (span.left >= span.right || span.top >= span.bottom) {
+  if (IsRectEmpty(span)) {
     return false;
   }
   span.tileLeft = span.left / kTileWidth;
@@ -38,7 +38,7 @@ bool Bitmap::SpanOf(const RECT& rect, TileSpan& span) const {
 
 void Bitmap::Fill(const RECT& rect, COLORREF colour) {
   const RECT in = Within(rect);
-  if (in.left >= in.right || in.top >= in.bottom) {
+  if (IsRectEmpty(in)) {
     return;
   }
   MarkWritten(in);
@@ -55,8 +55,7 @@ void Bitmap::Fill(const RECT& rect, COLORREF colour) {
 
 void Bitmap::CopyFrom(const Bitmap& other, const RECT& rect) {
   const RECT in = Within(rect);
-  if (other.width_ != width_ || other.height_ != height_ || in.left >= in.right ||
-      in.top >= in.bottom) {
+  if (other.width_ != width_ || other.height_ != height_ || IsRectEmpty(in)) {
     return;
   }
   MarkWritten(in);

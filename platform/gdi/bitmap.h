@@ -46,10 +46,7 @@ class Bitmap {
   const std::uint32_t* data() const { return pixels_.data(); }
 
   // The part of rect inside the image; empty when they do not meet.
-  RECT Within(const RECT& rect) const {
-    return {std::max(rect.left, std::int32_t{0}), std::max(rect.top, std::int32_t{0}),
-            std::min(rect.right, width_), std::min(rect.bottom, height_)};
-  }
+  RECT Within(const RECT& rect) const { return IntersectRect(rect, RECT{0, 0, width_, height_}); }
   // Out-of-range reads give 0, out-of-range writes do nothing.
   std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
   COLORREF Colour(std::int32_t x, std::int32_t y) const { return ColourFromPixel(Pixel(x, y)); }

@@ -16,7 +16,7 @@ class ClipRegion {
   void Clear() { rects_.clear(); }
   // Empty rectangles are ignored.
   void Add(const RECT& rect) {
-    if (rect.left < rect.right && rect.top < rect.bottom) {
+    if (!IsRectEmpty(rect)) {
       rects_.push_back(rect);
     }
   }

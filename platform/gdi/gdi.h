@@ -2,6 +2,7 @@
 // and the device a paint opens its context and creates its pens on. Pure C++.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // A colour with red in the low byte, then green, then blue.
@@ -32,6 +33,16 @@ struct RECT {
   std::int32_t bottom = 0;
   friend bool operator==(const RECT&, const RECT&) = default;
 };
+
+// Whether r holds no pixel.
+constexpr bool IsRectEmpty(const RECT& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
+// The pixels both a and b hold: an empty rectangle when they do not meet.
+constexpr RECT IntersectRect(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+          std::min(a.bottom, b.bottom)};
+}
 
 // A pen object. It is made by PaintDevice::CreatePen and destroyed by PaintDevice::DeleteObject;
 // between the two it is "created" and may be selected into a paint context.

@@ -74,7 +74,7 @@ class Region {
   // The parts of rect outside the region, in pieces_.
   void Outside(const RECT& rect) {
     pieces_.clear();
-    if (rect.left < rect.right && rect.top < rect.bottom) {
+    if (!IsRectEmpty(rect)) {
       pieces_.push_back(rect);
     }
     for (const RECT& e : rects_) {

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool IsEmpty(const RECT& r) {
-  return r.left >= r.right || r.top >= r.bottom;
-}
-
 // A template's caption in the program's language; empty for none.
 const char* CaptionText(UINT caption) {
   const char* text = caption != 0 ? LoadStringResource(caption) : nullptr;
@@ -150,7 +146,7 @@ BOOL CWnd::SetDlgItemAccessibleText(int id, const char* name, const char* descri
 BOOL CWnd::SetPaintedAreaAccessibleText(const RECT& rect, const char* name,
                                         const char* description) {
   const RECT clipped = bitmap_.Within(rect);
-  if (backend_ == nullptr || IsEmpty(clipped)) {
+  if (backend_ == nullptr || IsRectEmpty(clipped)) {
     return FALSE;
   }
   backend_->SetPaintedArea(clipped, name != nullptr ? name : "",
@@ -198,7 +194,7 @@ BOOL CWnd::InvalidateRect(const RECT* rect, BOOL /*erase*/) {
   // Any rectangle, however odd, is just cut to the client area.
   const RECT clipped =
       bitmap_.Within(rect != nullptr ? *rect : RECT{0, 0, bitmap_.width(), bitmap_.height()});
-  if (!IsEmpty(clipped)) {
+  if (!IsRectEmpty(clipped)) {
     pending_.Add(clipped);
     backend_->RequestPaint(clipped);
   }
