@@ -108,7 +108,9 @@ LineTexts::LineTexts() {
   for (std::string& text : texts_) {
     text.reserve(kTextCapacity);
   }
-  scratch_.reserve(kTextCapacity);
+  for (std::string& field : fields_) {
+    field.reserve(kTextCapacity);
+  }
 }
 
 void LineTexts::Compose(const LineNumbers& n, const WaveModel& model, const FieldNotes& notes) {
@@ -141,8 +143,6 @@ void LineTexts::Compose(const LineNumbers& n, const WaveModel& model, const Fiel
   constexpr std::string_view kNames[] = {"Uf", "Ur", "d"};
   const float values[] = {model.incidentAmplitude, model.reflectedAmplitude,
                           model.antinodeDistance};
-  std::string& inUse = texts_[6];
-  Fill(inUse, IDS_LINE_IN_USE, {});
   for (std::size_t i = 0; i < notes.size(); ++i) {
     char value[kFormatGeneralMaxLength + 1]{};
     FormatGeneral(static_cast<double>(values[i]), value, sizeof value);
@@ -150,15 +150,11 @@ void LineTexts::Compose(const LineNumbers& n, const WaveModel& model, const Fiel
     const unsigned id = !note.converted  ? IDS_LINE_FIELD_NOT_READ
                         : !note.complete ? IDS_LINE_FIELD_PARTLY_READ
                                          : IDS_LINE_FIELD_READ;
-    Fill(scratch_, id,
+    Fill(fields_[i], id,
          {{"name", kNames[i]},
           {"value", value},
           {"number", note.quotedNumber},
           {"text", note.quotedText}});
-    const std::string_view placeholder = i == 0 ? "{uf}" : i == 1 ? "{ur}" : "{d}";
-    const std::size_t at = inUse.find(placeholder);
-    if (at != std::string::npos) {
-      inUse.replace(at, placeholder.size(), scratch_);
-    }
   }
+  Fill(texts_[6], IDS_LINE_IN_USE, {{"uf", fields_[0]}, {"ur", fields_[1]}, {"d", fields_[2]}});
 }

@@ -44,5 +44,5 @@ class LineTexts {
 
  private:
   std::array<std::string, kLineTextIds.size()> texts_;
-  std::string scratch_;  // one field of the values in use
+  std::array<std::string, 3> fields_;  // the fields of the values in use, Uf, Ur and d
 };
