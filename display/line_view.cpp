@@ -124,8 +124,8 @@ void EveryHalfWavelength(double offset, F&& f) {
 
 }  // namespace
 
-bool ObservedPoint(const WaveModel& model, const FramePhasors& frame, TracePoint& p) {
-  const double onAxis = ComputeLineNumbers(model, frame).walkOnAxis;
+bool ObservedPoint(const LineNumbers& numbers, const FramePhasors& frame, TracePoint& p) {
+  const double onAxis = numbers.walkOnAxis;
   if (!std::isfinite(onAxis)) {
     return false;
   }
@@ -188,7 +188,7 @@ void DrawLineView(CDC& dc, const PenSet& pens, const WaveModel& model, const Fra
     });
   }
   TracePoint point;
-  if (ObservedPoint(model, frame, point)) {
+  if (ObservedPoint(numbers, frame, point)) {
     Square(dc, point, kObservedPointHalf + 1, kObservedPointRing);
     Square(dc, point, kObservedPointHalf, kObservedPointColour);
   }

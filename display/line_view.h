@@ -15,6 +15,7 @@
 #include "display/pen_set.h"
 #include "display/trace_history.h"
 #include "model/frame_phasors.h"
+#include "model/line_numbers.h"
 #include "model/wave_model.h"
 #include "platform/gdi/gdi.h"
 
@@ -29,9 +30,10 @@ inline constexpr COLORREF kObservedPointRing = RGB(255, 255, 255);  // shows it 
 inline constexpr std::int32_t kObservedPointHalf = 2;  // a 5 x 5 square about the point
 inline constexpr std::int32_t kNodeMarkHalf = 3;       // a 7 x 7 cross on the zero line
 
-// The observed point: x = s moved back by whole wavelengths onto the axis, y the diagram's tip
-// of U (same truncation). False, and p untouched, when s is not finite.
-bool ObservedPoint(const WaveModel& model, const FramePhasors& frame, TracePoint& p);
+// The observed point of the frame whose numbers are given: x = s moved back by whole wavelengths
+// onto the axis, y the diagram's tip of U (same truncation). False, and p untouched, when s is
+// not finite.
+bool ObservedPoint(const LineNumbers& numbers, const FramePhasors& frame, TracePoint& p);
 
 // Draws the line view of the frame: axis and grey marks, the antinodes (dotted lines across the
 // envelope), the envelope (dotted), the waves Uf and Ur under their check boxes, v(x) in U's pen,
