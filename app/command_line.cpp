@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "settings/value_rules.h"
@@ -8,23 +7,6 @@
 namespace {
 
 constexpr std::string_view kBackground = "--background";
-
-// The message as a terminal may show it: a control byte written as \xHH cannot move the cursor,
-// clear the screen or change the terminal's state.
-std::string Printable(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20u || byte == 0x7Fu) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -50,7 +32,8 @@ bool ReadCommandLine(std::span<const std::string> args, FeederOptions& options,
       continue;
     }
     if (const auto fault = feeder_export::ReadColour(value, read.background)) {
-      error = Printable("--background: " + feeder_export::Describe(*fault));
+      // Describe quotes the value, its control bytes escaped: safe to print on a terminal.
+      error = "--background: " + feeder_export::Describe(*fault);
       return false;
     }
   }
