@@ -277,10 +277,16 @@ std::string PercentDecoded(std::string_view text) {
   return bytes;
 }
 
+// Appends byte as two upper-case hexadecimal digits.
+void AppendHex(std::string& text, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  text += kHex[byte >> 4];
+  text += kHex[byte & 0xFu];
+}
+
 // The bytes as an address writes them: letters, digits and "-._~/," as they are, every other
 // byte as %XX, so that the page reads back exactly these bytes.
 std::string PercentEncoded(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (const char c : bytes) {
     const auto byte = static_cast<unsigned char>(c);
@@ -289,8 +295,7 @@ std::string PercentEncoded(std::string_view bytes) {
       text += c;
     } else {
       text += '%';
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xFu];
+      AppendHex(text, byte);
     }
   }
   return text;
@@ -520,10 +525,10 @@ void StartFramesDone() {
   if (g_options.pause) {
     Dialog().CheckDlgButton(IDC_PAUSE, BST_CHECKED);
   }
-  // Once the frames have run, so that the line window opens on the last of them; before the
-  // release, which gives the focus back to the dialog.
+  // Once the frames have run, so that the line window opens on the last of them; the dialog
+  // keeps the keyboard, as on the desktop.
   if (g_options.line) {
-    FeederDialog().lineWindow().Open();
+    FeederDialog().lineWindow().Open(false);
   }
   Dialog().Hold(false);
   JsPageHold(0);
@@ -583,11 +588,9 @@ std::string ParameterText(float value) {
 
 // A colour as RRGGBB.
 std::string ColourText(COLORREF colour) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string text;
   for (const std::uint8_t byte : {GetRValue(colour), GetGValue(colour), GetBValue(colour)}) {
-    text += kHex[byte >> 4];
-    text += kHex[byte & 0xFu];
+    AppendHex(text, byte);
   }
   return text;
 }
