@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/clip_region.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/region.h"
 
-// Draws into a Bitmap, clipped to a ClipRegion and to the bitmap's bounds.
+// Draws into a Bitmap, clipped to a Region and to the bitmap's bounds.
 // - Lines are integer Bresenham steps from the current position along the major axis (x when
 //   both extents are equal); the end pixel is never drawn, so a polyline draws each joint once.
 // - A solid pen of width 2 or more adds the pixel below each step of an x-major line and the
@@ -20,7 +20,7 @@
 // The exact pixel rule is stated in raster_dc.cpp.
 class RasterDC : public CDC {
  public:
-  RasterDC(Bitmap& bitmap, const ClipRegion& clip) : bitmap_(bitmap), clip_(clip) {}
+  RasterDC(Bitmap& bitmap, const Region& clip) : bitmap_(bitmap), clip_(clip) {}
 
   const CPen* SelectObject(const CPen* pen) override;
   void MoveTo(std::int32_t x, std::int32_t y) override;
@@ -35,7 +35,7 @@ class RasterDC : public CDC {
 
  private:
   Bitmap& bitmap_;
-  const ClipRegion& clip_;
+  const Region& clip_;
   const CPen* pen_ = nullptr;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;

@@ -23,7 +23,7 @@ void RasterDevice::SetClip(const RECT& rect) {
   }
 }
 
-void RasterDevice::SetClip(const ClipRegion& clip) {
+void RasterDevice::SetClip(const Region& clip) {
   assert(!painting_);
   if (!painting_) {
     clip_ = clip;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/clip_region.h"
 #include "platform/gdi/faultable_paint_device.h"
 #include "platform/gdi/raster_dc.h"
+#include "platform/gdi/region.h"
 
 // Paints into a Bitmap through a RasterDC clipped to the device's clip.
 //
@@ -27,10 +27,10 @@ class RasterDevice final : public FaultablePaintDevice {
   explicit RasterDevice(Bitmap& bitmap);
 
   Bitmap& bitmap() { return bitmap_; }
-  const ClipRegion& clip() const { return clip_; }
+  const Region& clip() const { return clip_; }
   // Set the clip; not during a paint (ignored then, and an assertion in debug builds).
   void SetClip(const RECT& rect);
-  void SetClip(const ClipRegion& clip);
+  void SetClip(const Region& clip);
   // Asks for the clip to be filled with colour before the next paint draws (see above), in
   // place of a pending erase of the same clip; not during a paint.
   void EraseClip(COLORREF colour);
@@ -67,12 +67,12 @@ class RasterDevice final : public FaultablePaintDevice {
   void EndLayer();
 
   Bitmap& bitmap_;
-  ClipRegion clip_;
+  Region clip_;
   Context dc_;
   bool painting_ = false;
 
   bool erasePending_ = false;
-  ClipRegion eraseRects_;
+  Region eraseRects_;
   COLORREF eraseColour_ = 0;
 
   LayerState layerState_ = LayerState::kNone;  // in the paint under way
@@ -80,7 +80,7 @@ class RasterDevice final : public FaultablePaintDevice {
   // its changed tiles.
   bool kept_ = false;
   Bitmap store_;
-  ClipRegion layerClip_;
+  Region layerClip_;
   COLORREF layerColour_ = 0;
   std::uint64_t layerVersion_ = 0;
   std::uint64_t layersKept_ = 0;

@@ -231,15 +231,11 @@ void CWnd::Paint(std::span<const RECT> region, bool screenHolds) {
   for (const RECT& r : region) {
     painting_.Add(bitmap_.Within(r));
   }
-  const bool asked = pending_.Covers(painting_.rects());
+  const bool asked = pending_.Covers(painting_);
   // Invalidations made while the paint runs belong to the next one.
   pending_.Subtract(painting_);
 
-  clip_.Clear();
-  for (const RECT& r : painting_.rects()) {
-    clip_.Add(r);
-  }
-  device_.SetClip(clip_);
+  device_.SetClip(painting_);
   device_.EraseClip(kDialogBackground);
   // Whatever the handler does, the region counts as painted afterwards.
   paintContextOpened_ = false;

@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
-#include "platform/gdi/clip_region.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster_device.h"
+#include "platform/gdi/region.h"
 #include "platform/window/cstring.h"
 #include "platform/window/dialog_template.h"
 #include "platform/window/message_map.h"
-#include "platform/window/region.h"
 #include "platform/window/types.h"
 #include "platform/window/window_backend.h"
 
@@ -170,11 +169,11 @@ class CWnd : public CCmdTarget {
   std::vector<Timer> timers_;
   std::span<const Accelerator> accelerators_;
   Region pending_;
-  // Scratch of one paint, kept so that a paint allocates nothing.
+  // The region of the paint under way, which the device is clipped to, and the scratch of a
+  // paint: kept so that a paint allocates nothing.
   Region painting_;
   std::vector<RECT> regionRects_;
   std::vector<RECT> present_;
-  ClipRegion clip_;
   std::function<void()> beforePaint_;
   bool paintContextOpened_ = false;
   bool ended_ = false;

@@ -1,4 +1,4 @@
-// The pixel image, the clip region, SetPixel and the paint devices' bookkeeping and faults.
+// The pixel image, SetPixel and the paint devices' bookkeeping and faults.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,26 +68,10 @@ TEST(Bitmap, ResizeKeepsPixelsOnlyWhenTheSizeStays) {
   EXPECT_EQ(Bitmap(5, 0).width(), 0);
 }
 
-TEST(ClipRegion, IgnoresEmptyRectanglesAndUnitesTheRest) {
-  ClipRegion clip;
-  clip.Add({5, 5, 5, 9});
-  clip.Add({5, 5, 9, 4});
-  EXPECT_TRUE(clip.rects().empty());
-  clip.Add({0, 0, 2, 2});
-  clip.Add({10, 0, 12, 1});
-  EXPECT_EQ(clip.rects().size(), 2u);
-  EXPECT_TRUE(clip.Contains(1, 1));
-  EXPECT_TRUE(clip.Contains(11, 0));
-  EXPECT_FALSE(clip.Contains(2, 1));
-  EXPECT_FALSE(clip.Contains(11, 1));
-  clip.Clear();
-  EXPECT_FALSE(clip.Contains(1, 1));
-}
-
 TEST(RasterDC, SetPixelIsClippedAndConvertsTheColour) {
   Bitmap bitmap(10, 10, RGB(0, 0, 0));
   RasterDevice device(bitmap);
-  ClipRegion clip({2, 2, 6, 6});
+  Region clip({2, 2, 6, 6});
   clip.Add({8, 8, 20, 20});
   device.SetClip(clip);
   CDC* dc = device.BeginPaint();
@@ -113,7 +97,7 @@ TEST(RasterDevice, EraseFillsExactlyTheClipRectangles) {
   constexpr COLORREF kErase = RGB(240, 240, 240);
   Bitmap bitmap(8, 6, RGB(0, 0, 0));
   RasterDevice device(bitmap);
-  ClipRegion clip({-5, -5, 2, 2});
+  Region clip({-5, -5, 2, 2});
   clip.Add({5, 3, 100, 4});
   device.SetClip(clip);
   device.EraseClip(kErase);
@@ -201,7 +185,7 @@ TEST(RasterDeviceDeathTest, TheClipCannotChangeDuringAPaint) {
   EXPECT_DEBUG_DEATH(device.SetClip({0, 0, 1, 1}), "painting");
   EXPECT_DEBUG_DEATH(device.EraseClip(RGB(1, 1, 1)), "painting");
 #ifdef NDEBUG
-  EXPECT_EQ(device.clip(), ClipRegion({0, 0, 4, 4}));
+  EXPECT_EQ(device.clip(), Region({0, 0, 4, 4}));
 #endif
   device.EndPaint();
 }

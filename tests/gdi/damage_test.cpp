@@ -78,7 +78,7 @@ class DamageTest : public ::testing::Test {
   }
 
   void SetRandomClip() {
-    ClipRegion clip;
+    Region clip;
     const int rects = 1 + static_cast<int>(random_() % 3);
     for (int i = 0; i < rects; ++i) {
       clip.Add(RandomRect());

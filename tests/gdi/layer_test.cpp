@@ -38,7 +38,7 @@ class Painter {
 
   void Paint(const std::vector<RECT>& clip, bool erase, COLORREF eraseColour, bool failContext,
              const std::vector<Op>& ops, LayerUse use, std::size_t layerOps) {
-    ClipRegion region;
+    Region region;
     for (const RECT& r : clip) {
       region.Add(r);
     }

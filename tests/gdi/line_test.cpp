@@ -58,7 +58,7 @@ void DrawLine(Bitmap& bitmap, const Segment& s, PenKind kind, std::vector<RECT> 
   if (clip.empty()) {
     clip.push_back({0, 0, bitmap.width(), bitmap.height()});
   }
-  ClipRegion region;
+  Region region;
   for (const RECT& r : clip) {
     region.Add(r);
   }
@@ -291,7 +291,7 @@ TEST(Line, ClippingShowsExactlyTheUnclippedPixels) {
     Bitmap clipped(kSize, kSize, kBackground);
     DrawLine(clipped, s, kind, clip);
 
-    ClipRegion region;
+    Region region;
     for (const RECT& r : clip) {
       region.Add(r);
     }
@@ -374,7 +374,7 @@ TEST(Line, MixedDrawingUnderSeveralClipRectanglesFollowsThePixelRule) {
     for (Op& o : ops) {
       o = op();
     }
-    ClipRegion region;
+    Region region;
     for (int r = 1 + below(3); r > 0; --r) {
       const std::int32_t top = below(kHeight);
       region.Add({below(kWidth / 2), trial % 2 == 0 ? 0 : top, kWidth - below(kWidth / 2),
