@@ -7,27 +7,15 @@
 
 class CCmdTarget;
 
-// How an entry's handler is called.
-enum class HandlerSignature {
-  End,     // closes a table
-  Void,    // void Handler()
-  Timer,   // void Handler(UINT_PTR timerId)
-  Cursor,  // HCURSOR Handler()
-};
-
-// A handler, stored as the member-pointer type of its signature.
-union HandlerPointer {
-  void (CCmdTarget::*plain)();
-  void (CCmdTarget::*timer)(UINT_PTR);
-  HCURSOR (CCmdTarget::*cursor)();
-};
-
+// One entry of a table. Its handler is called through `call`, which the table's macro writes
+// for the table's own class; a null `call` closes the table.
 struct MessageEntry {
   UINT message = 0;
   UINT code = 0;  // WM_COMMAND: notification code
   int id = 0;     // WM_COMMAND: control or command id
-  HandlerSignature signature = HandlerSignature::End;
-  HandlerPointer handler{.plain = nullptr};
+  // Runs the handler on the object that owns the table; the result is the handler's, or 0 for
+  // a handler that returns nothing.
+  LRESULT (*call)(CCmdTarget& target, WPARAM wParam) = nullptr;
 };
 
 struct MessageMap {
@@ -61,22 +49,31 @@ struct MessageMap {
   return &map;                                                                \
   }
 
-// Handlers of a derived class are stored as members of the root class; dispatch calls them
-// on the object that owns the table, so the conversion back is always to the right class.
-#define FEEDER_MESSAGE_ENTRY(message, code, id, signature, field, type, member) \
-  {(message), (code), (id), HandlerSignature::signature, {.field = static_cast<type>(member)}},
-#define ON_WM_PAINT() \
-  FEEDER_MESSAGE_ENTRY(WM_PAINT, 0, 0, Void, plain, void (CCmdTarget::*)(), &ThisClass::OnPaint)
-#define ON_WM_QUERYDRAGICON()                                                             \
-  FEEDER_MESSAGE_ENTRY(WM_QUERYDRAGICON, 0, 0, Cursor, cursor, HCURSOR (CCmdTarget::*)(), \
-                       &ThisClass::OnQueryDragIcon)
-#define ON_WM_TIMER()                                                                \
-  FEEDER_MESSAGE_ENTRY(WM_TIMER, 0, 0, Timer, timer, void (CCmdTarget::*)(UINT_PTR), \
-                       &ThisClass::OnTimer)
-#define ON_COMMAND(id, member) \
-  FEEDER_MESSAGE_ENTRY(WM_COMMAND, 0, id, Void, plain, void (CCmdTarget::*)(), member)
-#define ON_BN_CLICKED(id, member) \
-  FEEDER_MESSAGE_ENTRY(WM_COMMAND, BN_CLICKED, id, Void, plain, void (CCmdTarget::*)(), member)
+// An entry whose call runs `body` with `self`, the target seen as the table's class. The lambda
+// is written inside theClass's GetThisMessageMap, so it reaches protected and private handlers.
+// The cast is always right: dispatch reaches a table only from an object of its class or of a
+// class derived from it.
+#define FEEDER_MESSAGE_ENTRY(message, code, id, body)                                           \
+  {(message), (code), (id), [](CCmdTarget& target, [[maybe_unused]] WPARAM wParam) -> LRESULT { \
+     ThisClass& self = static_cast<ThisClass&>(target);                                         \
+     body                                                                                       \
+   }},
+#define ON_WM_PAINT() FEEDER_MESSAGE_ENTRY(WM_PAINT, 0, 0, self.OnPaint(); return 0;)
+#define ON_WM_QUERYDRAGICON()                  \
+  FEEDER_MESSAGE_ENTRY(WM_QUERYDRAGICON, 0, 0, \
+                       return reinterpret_cast<LRESULT>(self.OnQueryDragIcon());)
+#define ON_WM_TIMER() \
+  FEEDER_MESSAGE_ENTRY(WM_TIMER, 0, 0, self.OnTimer(static_cast<UINT_PTR>(wParam)); return 0;)
+// A command's handler is first stored as a member pointer of the table's class: that gives an
+// overloaded or template member its one type and checks that it takes and returns nothing.
+#define FEEDER_COMMAND_ENTRY(code, id, member) \
+  FEEDER_MESSAGE_ENTRY(WM_COMMAND, code, id, { \
+    void (ThisClass::*handler)() = (member);   \
+    (self.*handler)();                         \
+    return 0;                                  \
+  })
+#define ON_COMMAND(id, member) FEEDER_COMMAND_ENTRY(0, id, member)
+#define ON_BN_CLICKED(id, member) FEEDER_COMMAND_ENTRY(BN_CLICKED, id, member)
 
 // Root of everything that receives commands: windows and the application object.
 class CCmdTarget {
@@ -97,6 +94,4 @@ class CCmdTarget {
 
   // The first entry for this message (and, for WM_COMMAND, this id and code), or null.
   const MessageEntry* FindMessageEntry(UINT message, int id, UINT code) const;
-  // Calls an entry's handler on this object; the result is that of a Cursor handler, else 0.
-  LRESULT CallHandler(const MessageEntry& entry, WPARAM wParam);
 };

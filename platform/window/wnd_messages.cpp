@@ -20,8 +20,7 @@ const MessageMap* CCmdTarget::GetMessageMap() const {
 const MessageEntry* CCmdTarget::FindMessageEntry(UINT message, int id, UINT code) const {
   for (const MessageMap* map = GetMessageMap(); map != nullptr;
        map = map->base != nullptr ? map->base() : nullptr) {
-    for (const MessageEntry* entry = map->entries; entry->signature != HandlerSignature::End;
-         ++entry) {
+    for (const MessageEntry* entry = map->entries; entry->call != nullptr; ++entry) {
       if (entry->message != message) {
         continue;
       }
@@ -34,25 +33,9 @@ const MessageEntry* CCmdTarget::FindMessageEntry(UINT message, int id, UINT code
   return nullptr;
 }
 
-LRESULT CCmdTarget::CallHandler(const MessageEntry& entry, WPARAM wParam) {
-  switch (entry.signature) {
-    case HandlerSignature::Void:
-      (this->*entry.handler.plain)();
-      return 0;
-    case HandlerSignature::Timer:
-      (this->*entry.handler.timer)(static_cast<UINT_PTR>(wParam));
-      return 0;
-    case HandlerSignature::Cursor:
-      return reinterpret_cast<LRESULT>((this->*entry.handler.cursor)());
-    case HandlerSignature::End:
-      break;
-  }
-  return 0;
-}
-
 BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code) {
   if (const MessageEntry* entry = FindMessageEntry(WM_COMMAND, static_cast<int>(id), code)) {
-    CallHandler(*entry, 0);
+    entry->call(*this, 0);
     return TRUE;
   }
   return FALSE;
@@ -65,7 +48,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
   }
   if (const MessageEntry* entry = FindMessageEntry(message, 0, 0)) {
-    return CallHandler(*entry, wParam);
+    return entry->call(*this, wParam);
   }
   return DefWindowProc(message, wParam, lParam);
 }

@@ -231,9 +231,10 @@ ON_BN_CLICKED(kPressId, &TestDialog::OnPress)
 ON_BN_CLICKED(kBox2Id, &TestDialog::OnBox2)
 END_MESSAGE_MAP()
 
-// A class further down the chain: its own entry for kPressId wins over the base class's.
+// A class further down the chain: its own entry for kPressId wins over the base class's. The
+// handler is private: a class's table reaches all of its members.
 class DerivedDialog : public TestDialog {
- protected:
+ private:
   void OnPressHere() { events.push_back("derived press"); }
   DECLARE_MESSAGE_MAP()
 };
