@@ -17,9 +17,11 @@ add_link_options(-sSINGLE_FILE=1)
 add_compile_options(-mbulk-memory)
 add_link_options(-mbulk-memory)
 
-foreach(dir platform/gdi model display text platform/window res dialog app settings tools/export)
+foreach(dir platform/gdi platform/texts model display text platform/window res dialog app settings
+            tools/export)
   add_subdirectory(${dir})
 endforeach()
 add_subdirectory(tests/text)
+add_subdirectory(tests/texts)
 add_subdirectory(web)
 add_subdirectory(bench/web)

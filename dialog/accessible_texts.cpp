@@ -1,6 +1,6 @@
 #include "dialog/accessible_texts.h"
 
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 #include "settings/quote.h"
 #include "text/field_reading.h"
 #include "text/number_text.h"

@@ -40,7 +40,7 @@ inline constexpr int ID_VIEW_LINE = 32771;
 
 // String resources: every text the program shows or announces, in each language's table
 // (res/texts.h says how a text is added). The window layer's own texts (IDS_FAILED_TO_LAUNCH_HELP)
-// are numbered in platform/window/string_table.h.
+// are numbered in platform/window/winapp.h.
 inline constexpr unsigned IDS_FEEDER_DIALOG = 1;  // the main window's caption
 inline constexpr unsigned IDS_EXIT = 2;           // captions of the controls, in template order
 inline constexpr unsigned IDS_APPLY = 3;

@@ -1,6 +1,6 @@
 // The program's texts: one table per language (texts_<language>.cpp), each holding every text
 // the program shows or announces, the captions of the dialog template (feeder_dialog.cpp)
-// included. The window layer shows each in the language string_table.h picks, the one the help
+// included. The window layer shows each in the language platform/texts picks, the one the help
 // opens in.
 //
 // To add a text: give it an id in resource.h, put it in every table with the same id, and show
@@ -12,7 +12,7 @@
 
 #include <span>
 
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 
 extern const StringTable kRussianTexts;  // the program's own language
 extern const StringTable kEnglishTexts;

@@ -1,6 +1,7 @@
 // The program's texts in English, for readers whose first language is English. Each fits its
 // control as the Russian one does ("Ur - reflect." is cut short for that, as "Ur - отраж." is).
 // res/texts.h says how a text is added.
+#include "platform/window/winapp.h"
 #include "res/resource.h"
 #include "res/texts.h"
 

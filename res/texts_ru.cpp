@@ -1,6 +1,7 @@
 // The program's texts in its own language, Russian: exactly as the program has always shown
 // them, byte for byte, the help failure message in English among them. Shown wherever the
 // user's first language is not one of the other tables'. res/texts.h says how a text is added.
+#include "platform/window/winapp.h"
 #include "res/resource.h"
 #include "res/texts.h"
 

@@ -38,7 +38,7 @@
 #include "model/animation_clock.h"
 #include "model/animation_speed.h"
 #include "model/float_bits.h"
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
@@ -139,6 +139,15 @@ EM_JS(int, JsAddressLength, (int index, int part), {
 });
 EM_JS(void, JsAddressTake, (int index, int part, char* buffer, int size), {
   stringToUTF8(Module.address[index][part], buffer, size);
+});
+// The browser's languages (navigator.languages), most preferred first, comma-separated into
+// buffer (size bytes with the terminating zero); returns the list's length in bytes.
+EM_JS(int, JsBrowserLanguages, (char* buffer, int size), {
+  var languages = navigator.languages && navigator.languages.length ? navigator.languages
+                                                                     : [navigator.language || ""];
+  var list = Array.prototype.join.call(languages, ",");
+  if (size > 0) stringToUTF8(list, buffer, size);
+  return lengthBytesUTF8(list);
 });
 // The page's own controls, labelled in the program's language: the help control (shown when
 // there is help) and the link control.
@@ -308,6 +317,19 @@ std::string AddressPart(int index, int part) {
   JsAddressTake(index, part, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(length));
   return PercentDecoded(text);
+}
+
+// The reader's languages as the browser states them, most preferred first.
+std::vector<std::string> BrowserLanguages() {
+  std::string list(static_cast<std::size_t>(JsBrowserLanguages(nullptr, 0)), '\0');
+  JsBrowserLanguages(list.data(), static_cast<int>(list.size()) + 1);
+  std::vector<std::string> languages;
+  for (std::size_t from = 0; from < list.size();) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    languages.push_back(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return languages;
 }
 
 // The last value each parameter was given, or how long it was when it was too long to read.
@@ -777,6 +799,7 @@ EMSCRIPTEN_KEEPALIVE void FeederPageCopyLink() {
 }  // extern "C"
 
 int main() {
+  SetUserLanguages(BrowserLanguages());  // ?lang= replaces them
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
   SetHelpLauncher(&ShowHelpPanel, true);

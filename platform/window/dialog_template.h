@@ -1,8 +1,8 @@
 // Dialog templates as plain data: a dialog's caption, size and styles and its controls, all in
 // dialog units, the way a resource compiler would lay them out. The layer builds real controls
 // from them; the executable's resources are one table of them, where a dialog finds its own by
-// id. Captions are string resources (string_table.h), so one template shows in every language
-// the program has.
+// id. Captions are string resources (platform/texts/string_table.h), so one template shows in every
+// language the program has.
 #pragma once
 
 #include <cstdint>

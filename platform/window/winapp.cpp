@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/texts/string_table.h"
 #include "platform/window/help_viewer.h"
-#include "platform/window/string_table.h"
 #include "platform/window/window_backend.h"
 
 namespace {

@@ -57,6 +57,10 @@ bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD da
 // With reportsClose, the viewer calls HelpViewerClosed when it closes, and no request starts
 // another before.
 HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose = false);
+// The layer's own texts, from 0xF000 up (a program's are below), and what shows when no table
+// has one.
+inline constexpr UINT IDS_FAILED_TO_LAUNCH_HELP = 0xF000;
+inline constexpr const char* kFailedToLaunchHelpText = "Failed to launch help.";
 // Hands the launcher the document the help file stands for (HelpDocument), unless a viewer
 // started a moment ago (HelpViewerGate). A missing document or a viewer that cannot start shows
 // IDS_FAILED_TO_LAUNCH_HELP titled with the application name. Returns whether a viewer runs.

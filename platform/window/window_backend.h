@@ -93,8 +93,6 @@ std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* cap
 std::string DefaultAppName();
 std::string DefaultHelpFilePath();
 bool HasIconResource(UINT resourceId);
-// The user's languages, most preferred first (tags such as "en-GB" or "ru").
-std::vector<std::string> UserLanguages();
 // The help document the help file stands for, in UiLanguage; empty when there is none.
 std::string HelpDocument(const std::string& helpFile);
 // The files HelpDocument looks for, for the message when none is there; empty where the help

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/texts/string_table.h"
 #include "platform/window/dialog_background.h"
 #include "platform/window/edit_text.h"
-#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 
 namespace {

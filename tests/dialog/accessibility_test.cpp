@@ -21,14 +21,14 @@
 
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
+#include "platform/texts/string_table.h"
 #include "platform/window/qt/application.h"
-#include "platform/window/string_table.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "tests/res/original_texts.h"
+#include "tests/texts/scoped_user_languages.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/qt_widgets.h"
-#include "tests/window/user_languages.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "res/texts.h"
+#include "tests/texts/scoped_user_languages.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/qt_widgets.h"
-#include "tests/window/user_languages.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 #include "platform/window/window_backend.h"
 #include "res/resource.h"
 #include "tests/res/original_texts.h"

@@ -11,7 +11,7 @@
 #include "model/frame_phasors.h"
 #include "res/texts.h"
 #include "tests/model/initialised.h"
-#include "tests/window/user_languages.h"
+#include "tests/texts/scoped_user_languages.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "model/animation_clock.h"
 #include "platform/window/dialog_background.h"
 #include "res/resource.h"
+#include "tests/texts/scoped_user_languages.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/qt_widgets.h"
-#include "tests/window/user_languages.h"
 #include "tools/export/animation.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window/winapp.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"
 #include "res/texts.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts/string_table.h"
 #include "platform/window/dialog_background.h"
 #include "platform/window/help_viewer.h"
-#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
@@ -126,7 +126,6 @@ std::function<void()> FakeBackend::script;
 bool FakeBackend::failTimers = false;
 
 struct Platform {
-  std::vector<std::string> userLanguages{"C"};
   std::string helpDocument = "help.html";  // what HelpDocument answers; empty: none
   std::vector<std::pair<std::string, std::string>> messageBoxes;
 };
@@ -147,9 +146,6 @@ std::string DefaultHelpFilePath() {
 }
 bool HasIconResource(UINT resourceId) {
   return resourceId == 128;
-}
-std::vector<std::string> UserLanguages() {
-  return g_platform.userLanguages;
 }
 std::string HelpDocument(const std::string& helpFile) {
   return g_platform.helpDocument.empty() ? std::string()
@@ -623,42 +619,6 @@ TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
 
 // ---- texts and their language
 
-// The rule, on the lists Qt 6.4 reports for real settings of LANGUAGE, LC_ALL, LC_MESSAGES and
-// LANG, and on what a browser or an address may give: the first preference alone decides.
-TEST(ChooseUiLanguage, TheFirstPreferredLanguageWhenTheProgramHasItElseItsOwn) {
-  const std::vector<std::string> offered{"ru", "en"};
-  const struct {
-    std::vector<std::string> preferred;
-    const char* expected;
-  } cases[] = {
-      {{"en-US", "en-Latn-US", "en"}, "en"},  // LANG=en_US.UTF-8
-      {{"en", "en-Latn-US", "en-US"}, "en"},  // LANGUAGE=en with LANG=ru_RU.UTF-8
-      {{"en-GB", "en-Latn-GB"}, "en"},
-      {{"EN_us.UTF-8"}, "en"},
-      {{"en@quot"}, "en"},
-      {{"ru-RU", "ru-Cyrl-RU", "ru"}, "ru"},
-      {{"ru", "ru-Cyrl-RU", "ru-RU", "en", "en-Latn-US", "en-US"}, "ru"},  // LANGUAGE=ru:en
-      {{"de-DE", "de-Latn-DE", "de"}, "ru"},
-      {{"de", "de-Latn-DE", "de-DE", "en", "en-Latn-US", "en-US"}, "ru"},  // LANGUAGE=de:en
-      {{"uk-UA", "uk-Cyrl-UA", "uk"}, "ru"},
-      {{"C"}, "ru"},  // LANG=C, POSIX, C.UTF-8 or nothing set
-      {{"C.UTF-8"}, "ru"},
-      {{"POSIX"}, "ru"},
-      {{"", "en"}, "ru"},
-      {{}, "ru"},
-      {{"english"}, "ru"},
-      {{"e"}, "ru"},
-      {{"x-en"}, "ru"},
-      {{"e1"}, "ru"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.preferred.empty() ? std::string("(none)") : c.preferred.front());
-    EXPECT_EQ(ChooseUiLanguage(c.preferred, offered), c.expected);
-  }
-  EXPECT_EQ(ChooseUiLanguage({"de"}, {"en", "ru"}), "en");  // the first offered is the fallback
-  EXPECT_EQ(ChooseUiLanguage({"en"}, {}), "");
-}
-
 TEST_F(DialogCoreTest, TheWindowShowsItsTextsInTheProgramsLanguage) {
   const struct {
     std::vector<std::string> languages;
@@ -682,21 +642,6 @@ TEST_F(DialogCoreTest, TheWindowShowsItsTextsInTheProgramsLanguage) {
       EXPECT_EQ(f.controls[5].text, c.box2);
     });
   }
-
-  // Without a replacement the platform's list decides, once: what asks later in the run (the
-  // help, a message) gets the language the dialog was built in.
-  SetUserLanguages(std::nullopt);
-  g_platform.userLanguages = {"en-US", "en"};
-  EXPECT_EQ(UiLanguage(), "en");
-  g_platform.userLanguages = {"ru-RU"};
-  EXPECT_EQ(UiLanguage(), "en");
-  EXPECT_STREQ(LoadStringResource(kTitleText), "Window probe");
-  RegisterStringTables(kStringTables);  // new tables choose again
-  EXPECT_EQ(UiLanguage(), "ru");
-  EXPECT_EQ(LoadStringResource(0xBAD), nullptr);
-  ClearStringTables();
-  EXPECT_EQ(UiLanguage(), "");
-  EXPECT_EQ(LoadStringResource(kTitleText), nullptr);
 }
 
 TEST(HelpViewerGate, HoldsRequestsForAFewSecondsAfterAStart) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts/string_table.h"
 #include "platform/window/dialog_template.h"
-#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
-#include "tests/window/user_languages.h"
+#include "tests/texts/scoped_user_languages.h"
 
 namespace probe {
 

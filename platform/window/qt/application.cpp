@@ -4,15 +4,14 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLocale>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStyleFactory>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/texts/string_table.h"
 #include "platform/window/help_viewer.h"
-#include "platform/window/string_table.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 
@@ -39,16 +38,6 @@ std::string DefaultHelpFilePath() {
 bool HasIconResource(UINT resourceId) {
   // Compiled in as Qt resources; the pictures are read when a window needs them.
   return QFile::exists(QStringLiteral(":/icons/%1.ico").arg(resourceId));
-}
-
-std::vector<std::string> UserLanguages() {
-  // Qt's list: LANGUAGE (its colon-separated list) when set, else the first of LC_ALL,
-  // LC_MESSAGES and LANG that is set; "C" for the C and POSIX locales and when none is set.
-  std::vector<std::string> languages;
-  for (const QString& language : QLocale::system().uiLanguages()) {
-    languages.push_back(language.toStdString());
-  }
-  return languages;
 }
 
 std::string HelpDocument(const std::string& helpFile) {

@@ -1,7 +1,6 @@
 // The application's services in the browser (window_backend.h): no executable file, no
-// icons of its own (the page has its own), the browser's language list, and no help viewer of
-// its own: a page that carries a help document sets a launcher that shows it (SetHelpLauncher).
-#include <algorithm>
+// icons of its own (the page has its own), and no help viewer of its own: a page that carries
+// a help document sets a launcher that shows it (SetHelpLauncher).
 #include <string>
 #include <vector>
 
@@ -9,7 +8,6 @@
 #include "platform/window/window_backend.h"
 
 // In window_host.js.
-extern "C" int JsUserLanguages(char* buffer, int size);
 extern "C" void JsMessageBox(const char* title, const char* text);
 
 std::string DefaultAppName() {
@@ -19,19 +17,6 @@ std::string DefaultAppName() {
 std::string DefaultHelpFilePath() {
   // A name for the document the page carries; nothing is read from it.
   return "feeder.HLP";
-}
-
-std::vector<std::string> UserLanguages() {
-  // The browser's list (navigator.languages), comma-separated.
-  std::string list(static_cast<std::size_t>(JsUserLanguages(nullptr, 0)), '\0');
-  JsUserLanguages(list.data(), static_cast<int>(list.size()) + 1);
-  std::vector<std::string> languages;
-  for (std::size_t from = 0; from < list.size();) {
-    const std::size_t comma = std::min(list.find(',', from), list.size());
-    languages.push_back(list.substr(from, comma - from));
-    from = comma + 1;
-  }
-  return languages;
 }
 
 bool HasIconResource(UINT /*resourceId*/) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 

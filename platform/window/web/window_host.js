@@ -213,16 +213,6 @@ var FeederWindowHost = {
     window_.context.putImageData(window_.image, 0, 0, left, top, right - left, bottom - top);
   },
 
-  // The browser's languages, most preferred first, comma-separated into buffer (size bytes with
-  // the terminating zero); returns the list's length in bytes.
-  JsUserLanguages: function (buffer, size) {
-    var languages = navigator.languages && navigator.languages.length ? navigator.languages
-                                                                       : [navigator.language || ""];
-    var list = Array.prototype.join.call(languages, ",");
-    if (size > 0) stringToUTF8(list, buffer, size);
-    return lengthBytesUTF8(list);
-  },
-
   JsMessageBox: function (title, text) {
     window.alert(UTF8ToString(title) + "\n\n" + UTF8ToString(text));
   },

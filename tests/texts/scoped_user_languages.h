@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 
-// The user's languages for the life of the object, in place of the platform's; the ones set
+// The user's languages for the life of the object, in place of the environment's; the ones set
 // before come back after it.
 class ScopedUserLanguages {
  public:

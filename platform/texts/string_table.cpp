@@ -1,8 +1,8 @@
-#include "platform/window/string_table.h"
+#include "platform/texts/string_table.h"
 
 #include <utility>
 
-#include "platform/window/window_backend.h"
+#include "platform/texts/environment_languages.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ std::span<const StringTable* const>& Tables() {
   return tables;
 }
 
-const char* Find(const StringTable& table, UINT id) {
+const char* Find(const StringTable& table, unsigned id) {
   for (const StringResource& resource : table.strings) {
     if (resource.id == id) {
       return resource.text;
@@ -21,7 +21,7 @@ const char* Find(const StringTable& table, UINT id) {
 }
 
 struct LanguageState {
-  std::optional<std::vector<std::string>> userLanguages;  // replacing the platform's
+  std::optional<std::vector<std::string>> userLanguages;  // replacing the environment's
   std::optional<std::string> chosen;
 };
 
@@ -59,7 +59,7 @@ void ClearStringTables() {
   RegisterStringTables({});
 }
 
-const char* LoadStringResource(UINT id) {
+const char* LoadStringResource(unsigned id) {
   const auto tables = Tables();
   const std::string& language = UiLanguage();
   for (const StringTable* table : tables) {
@@ -93,8 +93,8 @@ const std::string& UiLanguage() {
     for (const StringTable* table : Tables()) {
       offered.emplace_back(table->language);
     }
-    state.chosen =
-        ChooseUiLanguage(state.userLanguages ? *state.userLanguages : UserLanguages(), offered);
+    state.chosen = ChooseUiLanguage(
+        state.userLanguages ? *state.userLanguages : EnvironmentLanguages(), offered);
   }
   return *state.chosen;
 }

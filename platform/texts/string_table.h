@@ -8,10 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/types.h"
-
 struct StringResource {
-  UINT id = 0;
+  unsigned id = 0;
   const char* text = "";  // UTF-8
 };
 
@@ -20,18 +18,13 @@ struct StringTable {
   std::span<const StringResource> strings;
 };
 
-// The layer's own texts, from 0xF000 up (a program's are below), and what shows when no table
-// has one.
-inline constexpr UINT IDS_FAILED_TO_LAUNCH_HELP = 0xF000;
-inline constexpr const char* kFailedToLaunchHelpText = "Failed to launch help.";
-
 // The tables texts come from, replacing any before; the first is the program's own language,
 // whose text stands in where another table lacks one. Clear: none (tests start from nothing).
 void RegisterStringTables(std::span<const StringTable* const> tables);
 void ClearStringTables();
 
 // The text of id in UiLanguage, else in the program's own; null when neither table has it.
-const char* LoadStringResource(UINT id);
+const char* LoadStringResource(unsigned id);
 
 // The rule: the user's first preferred language when offered, else the program's own,
 // offered[0] (a user who prefers German, then English, gets the program's own). Compared by
@@ -40,13 +33,14 @@ const char* LoadStringResource(UINT id);
 std::string ChooseUiLanguage(const std::vector<std::string>& preferred,
                              const std::vector<std::string>& offered);
 
-// The rule applied to UserLanguages (or SetUserLanguages') and the registered tables' languages;
-// chosen at the first call and kept, so that the help and messages agree with the dialog. Empty
-// while no table is registered.
+// The rule applied to the user's languages (SetUserLanguages', else the environment's:
+// EnvironmentLanguages) and the registered tables' languages; chosen at the first call and
+// kept, so that the help and messages agree with the dialog. Empty while no table is
+// registered.
 const std::string& UiLanguage();
 // The first registered table's language, the program's own; empty when there is none.
 std::string ProgramLanguage();
 
-// Replaces the languages the platform reports (the page's ?lang=, tests); nullopt returns to the
-// platform's. The next UiLanguage() chooses again.
+// Replaces the user's languages the environment states (the page's browser list or ?lang=,
+// tests); nullopt returns to the environment's. The next UiLanguage() chooses again.
 void SetUserLanguages(std::optional<std::vector<std::string>> languages);
