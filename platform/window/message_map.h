@@ -19,7 +19,7 @@ struct MessageEntry {
 };
 
 struct MessageMap {
-  const MessageMap* (*base)() = nullptr;  // the base class's table; null at the root
+  const MessageMap* (*base)() = nullptr;  // the base class's table, null beyond the root
   const MessageEntry* entries = nullptr;
 };
 
@@ -88,9 +88,9 @@ class CCmdTarget {
   virtual BOOL OnCmdMsg(UINT id, UINT code);
 
  protected:
-  // The root table is empty.
-  static const MessageMap* GetThisMessageMap();
-  virtual const MessageMap* GetMessageMap() const;
+  // The root has no table: the walk from the most derived class ends here.
+  static const MessageMap* GetThisMessageMap() { return nullptr; }
+  virtual const MessageMap* GetMessageMap() const { return nullptr; }
 
   // The first entry for this message (and, for WM_COMMAND, this id and code), or null.
   const MessageEntry* FindMessageEntry(UINT message, int id, UINT code) const;

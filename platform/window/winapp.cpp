@@ -27,9 +27,6 @@ Help& CurrentHelp() {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
-END_MESSAGE_MAP()
-
 CWinApp::CWinApp(const char* appName) {
   m_pszAppName = appName != nullptr ? std::string(appName) : DefaultAppName();
   m_pszHelpFilePath = DefaultHelpFilePath();
@@ -46,10 +43,6 @@ CWinApp::~CWinApp() {
 
 CWinApp* AfxGetApp() {
   return g_app;
-}
-
-BOOL CWinApp::InitInstance() {
-  return TRUE;
 }
 
 void CWinApp::WinHelp(DWORD data, UINT command) {

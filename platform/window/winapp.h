@@ -19,7 +19,7 @@ class CWinApp : public CCmdTarget {
   ~CWinApp() override;
 
   // Called by the entry point once the toolkit runs; FALSE: end without a message loop.
-  virtual BOOL InitInstance();
+  virtual BOOL InitInstance() { return TRUE; }
   // Called by the entry point last; returns the program's exit status.
   virtual int ExitInstance() { return 0; }
 
@@ -38,9 +38,6 @@ class CWinApp : public CCmdTarget {
   std::string m_pszAppName;       // the application name (message box titles)
   std::string m_pszHelpFilePath;  // "<executable without extension>.HLP"; WinHelp maps it to
                                   // the installed help document
-
- protected:
-  DECLARE_MESSAGE_MAP()
 };
 
 // The registered application object, or null.

@@ -126,7 +126,7 @@ class CWnd : public CCmdTarget {
   void PresentHeld();
 
  protected:
-  virtual void DoDataExchange(CDataExchange* dx);
+  virtual void DoDataExchange(CDataExchange* /*dx*/) {}
   // Opens and closes the paint context unless a handler already did in this paint, so the
   // region counts as painted.
   void OnPaint();

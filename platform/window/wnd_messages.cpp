@@ -7,19 +7,8 @@
 
 // ---- message tables
 
-const MessageMap* CCmdTarget::GetThisMessageMap() {
-  static const MessageEntry entries[] = {MessageEntry{}};
-  static const MessageMap map{nullptr, &entries[0]};
-  return &map;
-}
-
-const MessageMap* CCmdTarget::GetMessageMap() const {
-  return GetThisMessageMap();
-}
-
 const MessageEntry* CCmdTarget::FindMessageEntry(UINT message, int id, UINT code) const {
-  for (const MessageMap* map = GetMessageMap(); map != nullptr;
-       map = map->base != nullptr ? map->base() : nullptr) {
+  for (const MessageMap* map = GetMessageMap(); map != nullptr; map = map->base()) {
     for (const MessageEntry* entry = map->entries; entry->call != nullptr; ++entry) {
       if (entry->message != message) {
         continue;
@@ -90,8 +79,6 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
   DoDataExchange(&dx);
   return TRUE;
 }
-
-void CWnd::DoDataExchange(CDataExchange* /*dx*/) {}
 
 // ---- CDialog
 
