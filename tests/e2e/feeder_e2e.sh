@@ -128,11 +128,13 @@ echo "Escape ended the program with status 0"
 help_root=$(cd "$(dirname "$feeder")/../share/feeder/help" && pwd)
 english_caption="Feeder process model"
 # name | the language it must give | the variables set, in an environment without the others
+# (the last one a screen scaled twice, as on a high-density display)
 for case in "lang_en_US|en|LANG=en_US.UTF-8" \
             "language_en_lang_ru_RU|en|LANGUAGE=en LANG=ru_RU.UTF-8" \
             "lang_ru_RU|ru|LANG=ru_RU.UTF-8" \
             "lang_de_DE|ru|LANG=de_DE.UTF-8" \
-            "locale_unset|ru|"; do
+            "locale_unset|ru|" \
+            "scaled_screen|ru|QT_SCALE_FACTOR=2"; do
   IFS='|' read -r name language variables <<<"$case"
   rm -f "$work/viewer.log"
   # shellcheck disable=SC2086 # the variables are words of their own

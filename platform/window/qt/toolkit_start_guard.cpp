@@ -107,10 +107,20 @@ bool DisplayCanBePainted() {
   probe.create();
   QBackingStore store(&probe);
   store.resize(QSize(1, 1));
-  // Asking the device for its engine, rather than opening a painter on it (as beginPaint does),
-  // tells without a warning from the toolkit.
-  QPaintDevice* const device = store.paintDevice();
-  return device != nullptr && device->paintEngine() != nullptr;
+  // Asking the device for its engine, rather than opening a painter on it, tells without a
+  // warning from the toolkit.
+  const auto paintable = [&store] {
+    const QPaintDevice* const device = store.paintDevice();
+    return device != nullptr && device->paintEngine() != nullptr;
+  };
+  if (store.paintDevice() != nullptr) {
+    return paintable();
+  }
+  // On a scaled screen the device exists only within a paint.
+  store.beginPaint(QRegion(0, 0, 1, 1));
+  const bool scaledPaintable = paintable();
+  store.endPaint();
+  return scaledPaintable;
 }
 
 }  // namespace
