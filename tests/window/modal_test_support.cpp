@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/window/qt/application.h"
+#include "platform/window/qt/toolkit_start_guard.h"
 #include "tests/window/qt_widgets.h"
 
 namespace {
@@ -18,8 +18,8 @@ class QtApplicationEnvironment : public ::testing::Environment {
     static int argc = 1;
     static char name[] = "window_layer_tests";
     static char* argv[] = {name, nullptr};
-    application_ = std::make_unique<QApplication>(argc, argv);
-    InitApplicationLook(*application_);
+    application_ = StartToolkit(name, argc, argv);
+    ASSERT_NE(application_, nullptr);
   }
   void TearDown() override { application_.reset(); }
 

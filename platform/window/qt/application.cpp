@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStyleFactory>
 #include <filesystem>
 #include <system_error>
 
@@ -67,12 +66,5 @@ void ShowMessageBox(const std::string& title, const std::string& text, const std
 void InitApplicationIdentity(const CWinApp& app) {
   if (const char* id = app.GetDesktopEntryId()) {
     QGuiApplication::setDesktopFileName(QString::fromUtf8(id));
-  }
-}
-
-void InitApplicationLook(QApplication& /*application*/) {
-  // Our dialogs are laid out for this style's indicator and button margins.
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(style);
   }
 }

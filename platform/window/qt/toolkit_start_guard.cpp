@@ -137,6 +137,8 @@ std::unique_ptr<QApplication> StartToolkit(const std::string& program, int& argc
     ReportCannotPaint();
     return nullptr;
   }
+  // Our dialogs are laid out for this style's indicator and button margins.
+  QApplication::setStyle(QStringLiteral("Fusion"));
   return application;
 }
 

@@ -14,6 +14,7 @@ class QApplication;
 // accepts a connection. While it is made, a fatal message of Qt becomes "program: cannot start
 // the window system: <its first line>" and status 1. Once it exists: whether a window on the
 // primary screen can be painted (on an 8-bit palette screen, for one, no paint device opens).
+// The application then has the widget style the layer's dialogs are laid out for.
 std::unique_ptr<QApplication> StartToolkit(const std::string& program, int& argc, char** argv);
 
 // Writes "PROGRAM: cannot paint on ...", naming the display and its depth, to standard error.

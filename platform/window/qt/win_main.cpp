@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
   if (application == nullptr) {
     return 1;
   }
-  InitApplicationLook(*application);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
     return 0;
