@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/texts/string_table.h"
+
 std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
                                                 const std::vector<std::string>& languages) {
   const std::filesystem::path file(helpFile);
@@ -34,6 +36,15 @@ std::string HelpDocumentPath(const std::string& helpFile,
     }
   }
   return {};
+}
+
+HelpDocumentChoice ChooseHelpDocument(const std::string& helpFile) {
+  const std::vector<std::string> languages{UiLanguage(), ProgramLanguage()};
+  HelpDocumentChoice choice{helpFile, HelpDocumentCandidates(helpFile, languages)};
+  if (!choice.lookedFor.empty()) {
+    choice.document = HelpDocumentPath(helpFile, languages);
+  }
+  return choice;
 }
 
 bool HelpViewerGate::StartedRecently(Clock::time_point now) const {

@@ -16,6 +16,15 @@ std::string HelpDocumentPath(const std::string& helpFile,
 std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
                                                 const std::vector<std::string>& languages);
 
+// The document WinHelp hands the viewer on every platform: the first page of lookedFor there is
+// (empty: none), the candidates for UiLanguage, then ProgramLanguage. A help file that is no
+// absolute path has none and stands for itself: the page's name for the help it carries.
+struct HelpDocumentChoice {
+  std::string document;
+  std::vector<std::string> lookedFor;
+};
+HelpDocumentChoice ChooseHelpDocument(const std::string& helpFile);
+
 // A held help key asks again and again; one viewer is enough. A started viewer is taken to run
 // (StartedRecently) for kHelpRepeatInterval, or, one that reports its close, until Reset.
 inline constexpr std::chrono::milliseconds kHelpRepeatInterval{3000};

@@ -17,7 +17,7 @@ CWinApp* g_app = nullptr;
 
 // The help viewer's launcher and the gate in front of it.
 struct Help {
-  HelpLauncher launcher = &LaunchDesktopHelpViewer;
+  HelpLauncher launcher;  // none until the entry point or the page sets one
   HelpViewerGate gate;
 };
 Help& CurrentHelp() {
@@ -71,7 +71,7 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
     return TRUE;
   }
   // The viewer gets the document the help file stands for; a missing one is a failure too.
-  const std::string document = HelpDocument(helpFile);
+  const auto [document, lookedFor] = ChooseHelpDocument(helpFile);
   const HelpLauncher& launcher = CurrentHelp().launcher;
   if (!document.empty() && launcher && launcher(document, command, data)) {
     gate.NoteStarted(now);
@@ -80,7 +80,6 @@ BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data) {
   // Below the message, the file it was about: a help that was not built or installed is found
   // by its path.
   std::string detail;
-  const std::vector<std::string> lookedFor = HelpDocumentsLookedFor(helpFile);
   if (!document.empty() && !lookedFor.empty()) {
     detail = "The help viewer did not start for " + document + ".";
   } else if (!lookedFor.empty()) {

@@ -46,19 +46,17 @@ CWinApp* AfxGetApp();
 // Icons compiled into the executable; null when the id has none (or the back end has no icons).
 HICON LoadIconResource(UINT resourceId);
 
-// Hands a help document to the platform's viewer; false when none could be started. The
-// desktop's default starts "xdg-open" with the file as its one argument, without a shell.
+// Hands a help document to the platform's viewer; false when none could be started. There is
+// none until the platform sets one: the desktop's entry point, the page, a test.
 using HelpLauncher = std::function<bool(const std::string& helpFile, UINT command, DWORD data)>;
-bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT command, DWORD data);
-// Replaces the launcher (a host with a viewer of its own, tests) and returns the previous one.
-// With reportsClose, the viewer calls HelpViewerClosed when it closes, and no request starts
-// another before.
+// Replaces the launcher and returns the previous one. With reportsClose, the viewer calls
+// HelpViewerClosed when it closes, and no request starts another before.
 HelpLauncher SetHelpLauncher(HelpLauncher launcher, bool reportsClose = false);
 // The layer's own texts, from 0xF000 up (a program's are below), and what shows when no table
 // has one.
 inline constexpr UINT IDS_FAILED_TO_LAUNCH_HELP = 0xF000;
 inline constexpr const char* kFailedToLaunchHelpText = "Failed to launch help.";
-// Hands the launcher the document the help file stands for (HelpDocument), unless a viewer
+// Hands the launcher the document the help file stands for (ChooseHelpDocument), unless a viewer
 // started a moment ago (HelpViewerGate). A missing document or a viewer that cannot start shows
 // IDS_FAILED_TO_LAUNCH_HELP titled with the application name. Returns whether a viewer runs.
 BOOL WinHelp(const std::string& helpFile, UINT command, DWORD data);

@@ -7,7 +7,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/window/dialog_template.h"
@@ -93,11 +92,6 @@ std::unique_ptr<WindowBackend> CreateWindowBackend(CWnd& window, const char* cap
 std::string DefaultAppName();
 std::string DefaultHelpFilePath();
 bool HasIconResource(UINT resourceId);
-// The help document the help file stands for, in UiLanguage; empty when there is none.
-std::string HelpDocument(const std::string& helpFile);
-// The files HelpDocument looks for, for the message when none is there; empty where the help
-// is no file.
-std::vector<std::string> HelpDocumentsLookedFor(const std::string& helpFile);
 // A warning with an OK button over the main window, detail (when not empty) below the text;
 // returns when the user has closed it.
 void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail);

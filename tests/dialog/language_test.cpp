@@ -20,7 +20,8 @@
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
 #include "platform/texts/string_table.h"
-#include "platform/window/window_backend.h"
+#include "platform/window/help_viewer.h"
+#include "platform/window/winapp.h"
 #include "res/resource.h"
 #include "tests/res/original_texts.h"
 #include "tests/window/modal_test_support.h"
@@ -53,7 +54,7 @@ Shown RunTheDialog() {
   FeederState state;
   CFeederApp app{state};
   Shown shown;
-  shown.helpDocument = HelpDocument(std::string(FEEDER_PROGRAM_DIR) + "/feeder.HLP");
+  shown.helpDocument = ChooseHelpDocument(std::string(FEEDER_PROGRAM_DIR) + "/feeder.HLP").document;
   // This test program's own help file has no document: F1 shows the failure box.
   const HelpLauncher previous = SetHelpLauncher(nullptr);
   CFeederDlg dlg(state);

@@ -18,6 +18,7 @@
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
+#include "tests/window/installed_help.h"
 #include "tests/window/probe_dialog.h"
 
 // ---- the fake back end and platform
@@ -126,8 +127,8 @@ std::function<void()> FakeBackend::script;
 bool FakeBackend::failTimers = false;
 
 struct Platform {
-  std::string helpDocument = "help.html";  // what HelpDocument answers; empty: none
   std::vector<std::pair<std::string, std::string>> messageBoxes;
+  std::vector<std::string> details;  // each message box's detail
 };
 Platform g_platform;
 
@@ -147,19 +148,9 @@ std::string DefaultHelpFilePath() {
 bool HasIconResource(UINT resourceId) {
   return resourceId == 128;
 }
-std::string HelpDocument(const std::string& helpFile) {
-  return g_platform.helpDocument.empty() ? std::string()
-                                         : helpFile + " -> " + g_platform.helpDocument;
-}
-bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
-  return false;
-}
-std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/) {
-  return {};
-}
-void ShowMessageBox(const std::string& title, const std::string& text,
-                    const std::string& /*detail*/) {
+void ShowMessageBox(const std::string& title, const std::string& text, const std::string& detail) {
   g_platform.messageBoxes.emplace_back(title, text);
+  g_platform.details.push_back(detail);
 }
 
 // ---- a small dialog
@@ -544,6 +535,8 @@ TEST_F(DialogCoreTest, AnEndedDialogTakesNoMoreInput) {
 // ---- help
 
 TEST_F(DialogCoreTest, F1WithoutModifiersAsksForTheDialogsTopicOnceHoweverItIsHeld) {
+  const InstalledHelp help{"ru"};
+  app.m_pszHelpFilePath = help.HelpFile();
   TestDialog dlg;
   app.m_pMainWnd = &dlg;
   Run(dlg, [this](FakeBackend& f) {
@@ -566,7 +559,7 @@ TEST_F(DialogCoreTest, F1WithoutModifiersAsksForTheDialogsTopicOnceHoweverItIsHe
     }
   });
   ASSERT_EQ(helpCalls.size(), 1u);
-  EXPECT_EQ(helpCalls[0].file, "/opt/probe/bin/probe.HLP -> help.html");
+  EXPECT_EQ(helpCalls[0].file, help.Page("ru"));
   EXPECT_EQ(helpCalls[0].command, HELP_CONTEXT);
   EXPECT_EQ(helpCalls[0].data, 0x20000u + kTemplateId);
   EXPECT_TRUE(g_platform.messageBoxes.empty());
@@ -587,12 +580,29 @@ TEST_F(DialogCoreTest, F1WithoutModifiersAsksForTheDialogsTopicOnceHoweverItIsHe
   EXPECT_EQ(helpCalls.size(), 2u);
 }
 
+// Below the message, the pages looked for or the one the viewer did not start for; a help file
+// that is no path (the page's) is handed over as it is, and a failure names nothing.
 TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
-  for (const bool documentMissing : {true, false}) {
-    SCOPED_TRACE(documentMissing ? "document missing" : "viewer does not start");
+  const InstalledHelp help{"ru"};
+  const InstalledHelp none{};
+  const struct {
+    const char* name;
+    std::string helpFile;
+    std::vector<std::string> handedOver;  // to the launcher
+    std::string detail;
+  } cases[] = {
+      {"document missing", none.HelpFile(), {}, "There is no help file " + none.Page("ru") + "."},
+      {"viewer does not start",
+       help.HelpFile(),
+       {help.Page("ru")},
+       "The help viewer did not start for " + help.Page("ru") + "."},
+      {"the page's help does not start", "probe.HLP", {"probe.HLP"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     helpCalls.clear();
-    g_platform.messageBoxes.clear();
-    g_platform.helpDocument = documentMissing ? "" : "help.html";
+    g_platform = Platform{};
+    app.m_pszHelpFilePath = c.helpFile;
     launcherSucceeds = false;
     TestDialog dlg;
     app.m_pMainWnd = &dlg;
@@ -602,19 +612,29 @@ TEST_F(DialogCoreTest, AMissingDocumentOrAViewerThatCannotStartIsReported) {
                     EXPECT_TRUE(dlg.IsModalLoopRunning());
                   }),
               kEndedByTest);
-    EXPECT_EQ(helpCalls.size(), documentMissing ? 0u : 1u);
+    std::vector<std::string> handedOver;
+    for (const HelpCall& call : helpCalls) {
+      handedOver.push_back(call.file);
+    }
+    EXPECT_EQ(handedOver, c.handedOver);
     EXPECT_EQ(
         g_platform.messageBoxes,
         (std::vector<std::pair<std::string, std::string>>{{"probe", "Failed to launch help."}}));
+    EXPECT_EQ(g_platform.details, std::vector<std::string>{c.detail});
   }
-  // The message is a text of the program's tables where they have it, in its language.
+  // The message is a text of the program's tables where they have it, in its language, and the
+  // pages are looked for in that language first.
   const ScopedUserLanguages english({"en-US"});
-  g_platform.messageBoxes.clear();
+  g_platform = Platform{};
+  app.m_pszHelpFilePath = none.HelpFile();
   TestDialog dlg;
   app.m_pMainWnd = &dlg;
   Run(dlg, [](FakeBackend& f) { f.Key(DialogKey::F1, kEditId); });
   EXPECT_EQ(g_platform.messageBoxes, (std::vector<std::pair<std::string, std::string>>{
                                          {"probe", "The help viewer did not start."}}));
+  EXPECT_EQ(g_platform.details,
+            std::vector<std::string>{"There is no help file " + none.Page("en") + " or " +
+                                     none.Page("ru") + "."});
 }
 
 // ---- texts and their language

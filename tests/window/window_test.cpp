@@ -9,7 +9,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,7 +21,6 @@
 #include <QTimer>
 #include <chrono>
 #include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,6 +31,7 @@
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 #include "res/resource.h"
+#include "tests/window/installed_help.h"
 #include "tests/window/modal_test_support.h"
 #include "tests/window/probe_dialog.h"
 #include "tests/window/qt_widgets.h"
@@ -476,32 +475,6 @@ TEST_F(WindowLayerTest, ControlTextsAndChecksAreTheWidgets) {
   });
 }
 
-// A help document installed for a program "probe" under a scratch prefix: <prefix>/bin is where
-// the executable (and so its help file) would be, and the pages are in the given languages.
-class InstalledHelp {
- public:
-  explicit InstalledHelp(std::initializer_list<const char*> languages) {
-    for (const char* language : languages) {
-      const QString folder = dir_.filePath(QStringLiteral("share/probe/help/%1").arg(language));
-      QDir().mkpath(folder);
-      QFile page(folder + QStringLiteral("/index.html"));
-      if (page.open(QIODevice::WriteOnly)) {
-        page.write("<!DOCTYPE html><title>probe</title>");
-      }
-    }
-  }
-  std::string HelpFile(const char* program = "probe") const {
-    return dir_.filePath(QStringLiteral("bin/%1.HLP").arg(program)).toStdString();
-  }
-  std::string Page(const char* language) const {
-    return dir_.filePath(QStringLiteral("share/probe/help/%1/index.html").arg(language))
-        .toStdString();
-  }
-
- private:
-  QTemporaryDir dir_;
-};
-
 // A key press the keyboard repeats while the key is held.
 void AutoRepeatPress(QWidget* target, Qt::Key key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
@@ -665,7 +638,7 @@ TEST_F(WindowLayerTest, TheHelpAndTheDialogAgreeOnTheLanguage) {
     std::string title;
     RunModal(dlg, [&](CDialog& d) { title = WindowWidget(d)->windowTitle().toStdString(); });
     EXPECT_EQ(title, c.title);
-    EXPECT_EQ(HelpDocument(both.HelpFile()), both.Page(c.page));
+    EXPECT_EQ(ChooseHelpDocument(both.HelpFile()).document, both.Page(c.page));
   }
 }
 

@@ -9,8 +9,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/texts/string_table.h"
-#include "platform/window/help_viewer.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 
@@ -30,6 +28,9 @@ std::string DefaultAppName() {
 
 std::string DefaultHelpFilePath() {
   std::filesystem::path help = ExecutablePath();
+  if (help.empty()) {
+    return {};  // no help file, rather than one in the working folder
+  }
   help.replace_extension(".HLP");
   return help.string();
 }
@@ -37,14 +38,6 @@ std::string DefaultHelpFilePath() {
 bool HasIconResource(UINT resourceId) {
   // Compiled in as Qt resources; the pictures are read when a window needs them.
   return QFile::exists(QStringLiteral(":/icons/%1.ico").arg(resourceId));
-}
-
-std::string HelpDocument(const std::string& helpFile) {
-  return HelpDocumentPath(helpFile, {UiLanguage(), ProgramLanguage()});
-}
-
-std::vector<std::string> HelpDocumentsLookedFor(const std::string& helpFile) {
-  return HelpDocumentCandidates(helpFile, {UiLanguage(), ProgramLanguage()});
 }
 
 bool LaunchDesktopHelpViewer(const std::string& helpFile, UINT /*command*/, DWORD /*data*/) {

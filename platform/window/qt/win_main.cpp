@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   if (application == nullptr) {
     return 1;
   }
+  SetHelpLauncher(&LaunchDesktopHelpViewer);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) {
     return 0;

@@ -2,9 +2,7 @@
 // icons of its own (the page has its own), and no help viewer of its own: a page that carries
 // a help document sets a launcher that shows it (SetHelpLauncher).
 #include <string>
-#include <vector>
 
-#include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"
 
 // In window_host.js.
@@ -20,19 +18,6 @@ std::string DefaultHelpFilePath() {
 }
 
 bool HasIconResource(UINT /*resourceId*/) {
-  return false;
-}
-
-std::string HelpDocument(const std::string& helpFile) {
-  // Whether the page has the document is its launcher's to say.
-  return helpFile;
-}
-
-std::vector<std::string> HelpDocumentsLookedFor(const std::string& /*helpFile*/) {
-  return {};  // the page carries its help, or has none
-}
-
-bool LaunchDesktopHelpViewer(const std::string& /*helpFile*/, UINT /*command*/, DWORD /*data*/) {
   return false;
 }
 
