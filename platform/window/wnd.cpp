@@ -237,11 +237,8 @@ void CWnd::Paint(std::span<const RECT> region, bool screenHolds) {
 
   device_.SetClip(painting_);
   device_.EraseClip(kDialogBackground);
-  // Whatever the handler does, the region counts as painted afterwards.
-  paintContextOpened_ = false;
   SendMessage(WM_PAINT);
-  device_.Settle();
-  paintContextOpened_ = false;
+  device_.Settle();  // the erase, where the handler drew nothing
 
   const bool whole = !(screenHolds && asked);
   present_.clear();
@@ -286,16 +283,6 @@ void CWnd::PaintPending() {
   regionRects_ = pending_.rects();
   // The screen keeps what was presented: nothing else draws where the picture is.
   Paint(regionRects_, true);
-}
-
-void CWnd::OnPaint() {
-  if (backend_ == nullptr || paintContextOpened_) {
-    return;
-  }
-  CPaintDC dc(this);
-  if (dc.BeginPaint() != nullptr) {
-    dc.EndPaint();
-  }
 }
 
 // ---- input
@@ -445,8 +432,6 @@ CDC* CPaintDC::BeginPaint() {
   if (wnd_ == nullptr || open_) {
     return nullptr;
   }
-  // Opening the context validates the region, whether or not a context can be had.
-  wnd_->paintContextOpened_ = true;
   CDC* dc = wnd_->device_.BeginPaint();
   open_ = dc != nullptr;
   return dc;

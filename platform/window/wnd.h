@@ -127,9 +127,9 @@ class CWnd : public CCmdTarget {
 
  protected:
   virtual void DoDataExchange(CDataExchange* /*dx*/) {}
-  // Opens and closes the paint context unless a handler already did in this paint, so the
-  // region counts as painted.
-  void OnPaint();
+  // The default paint draws nothing: the region is erased, and counts as painted, whatever a
+  // handler does.
+  void OnPaint() {}
   // What happens to a message no table handles.
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -175,7 +175,6 @@ class CWnd : public CCmdTarget {
   std::vector<RECT> regionRects_;
   std::vector<RECT> present_;
   std::function<void()> beforePaint_;
-  bool paintContextOpened_ = false;
   bool ended_ = false;
   bool held_ = false;
 };
@@ -228,7 +227,7 @@ class CDialog : public CWnd {
 };
 
 // The paint device of one paint of a window: its context draws into the window's back buffer,
-// clipped to the region being repainted. Opening it validates that region.
+// clipped to the region being repainted.
 class CPaintDC final : public PaintDevice {
  public:
   explicit CPaintDC(CWnd* wnd);
