@@ -115,8 +115,9 @@ class PaintDevice {
   }
 
  protected:
-  // Whether the device can supply one more pen; a device may refuse (fault injection).
-  virtual bool AllocatePen(int style, int width, COLORREF colour) = 0;
+  // Whether the device can supply one more pen; a device may refuse (fault injection). The
+  // default always can.
+  virtual bool AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) { return true; }
   // What a device that keeps account of its pens is told; the default keeps none.
   virtual void OnPenCreated(const CPen& /*pen*/) {}
   virtual void OnPenDeleted(const CPen& /*pen*/) {}

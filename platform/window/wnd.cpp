@@ -443,7 +443,3 @@ void CPaintDC::EndPaint() {
     open_ = false;
   }
 }
-
-bool CPaintDC::AllocatePen(int /*style*/, int /*width*/, COLORREF /*colour*/) {
-  return wnd_ != nullptr;
-}

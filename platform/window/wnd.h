@@ -238,9 +238,6 @@ class CPaintDC final : public PaintDevice {
   CDC* BeginPaint() override;
   void EndPaint() override;
 
- protected:
-  bool AllocatePen(int style, int width, COLORREF colour) override;
-
  private:
   CWnd* wnd_;
   bool open_ = false;
