@@ -16,7 +16,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWindow>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -151,6 +150,5 @@ void ReportCannotPaint() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     where += " (" + std::to_string(screen->depth()) + " bits per pixel)";
   }
-  const std::string program = QCoreApplication::applicationName().toStdString();
-  std::fprintf(stderr, "%s: cannot paint on %s\n", program.c_str(), where.c_str());
+  Fail("cannot paint on " + where);
 }

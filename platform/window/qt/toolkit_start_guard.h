@@ -17,5 +17,6 @@ class QApplication;
 // The application then has the widget style the layer's dialogs are laid out for.
 std::unique_ptr<QApplication> StartToolkit(const std::string& program, int& argc, char** argv);
 
-// Writes "PROGRAM: cannot paint on ...", naming the display and its depth, to standard error.
+// Writes "program: cannot paint on ...", naming the display and its depth, to standard error,
+// as StartToolkit writes its reasons.
 void ReportCannotPaint();
