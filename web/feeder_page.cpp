@@ -149,6 +149,11 @@ EM_JS(int, JsBrowserLanguages, (char* buffer, int size), {
   if (size > 0) stringToUTF8(list, buffer, size);
   return lengthBytesUTF8(list);
 });
+// The page's title and language: the dialog's caption, in the program's language.
+EM_JS(void, JsNameDocument, (const char* language, const char* title), {
+  document.documentElement.lang = UTF8ToString(language);
+  document.title = UTF8ToString(title);
+});
 // The page's own controls, labelled in the program's language: the help control (shown when
 // there is help) and the link control.
 EM_JS(void, JsShowPageControls, (const char* help, const char* link, const char* line), {
@@ -802,6 +807,7 @@ int main() {
   SetUserLanguages(BrowserLanguages());  // ?lang= replaces them
   const std::vector<Fault> faults = ReadAddress();
   ShowNotice(faults);
+  JsNameDocument(UiLanguage().c_str(), LoadStringResource(IDS_FEEDER_DIALOG));
   SetHelpLauncher(&ShowHelpPanel, true);
   JsShowPageControls(LoadStringResource(IDS_PAGE_HELP), LoadStringResource(IDS_PAGE_COPY_LINK),
                      LoadStringResource(IDS_PAGE_LINE));

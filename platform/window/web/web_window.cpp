@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/texts/string_table.h"
 #include "platform/window/window_backend.h"
 #include "platform/window/wnd.h"
 
 // In window_host.js. Every call names its window by number.
 extern "C" {
-void JsCreateWindow(int window, const char* caption, const char* language, int width, int height,
-                    const char* keys);
+void JsCreateWindow(int window, const char* caption, int width, int height, const char* keys);
 void JsDestroyWindow(int window);
 void JsCreateControl(int window, int index, const char* kind, int id, const char* caption, int x,
                      int y, int width, int height, int tabStop, int border, int textLimit);
@@ -85,7 +83,7 @@ class WebWindow final : public WindowBackend {
       *free = this;
     }
     merged_.reserve(256);
-    JsCreateWindow(number_, caption, UiLanguage().c_str(), width_, height_, KeyNames().c_str());
+    JsCreateWindow(number_, caption, width_, height_, KeyNames().c_str());
   }
   ~WebWindow() override {
     JsDestroyWindow(number_);

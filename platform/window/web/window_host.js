@@ -28,7 +28,7 @@ var FeederWindowHost = {
   // pixels of the client area, so that the page lays the window out at any size: the canvas
   // inside .feeder-client, the controls after it in template order, each marked data-control
   // with its index.
-  JsCreateWindow: function (number, caption, language, width, height, keyNames) {
+  JsCreateWindow: function (number, caption, width, height, keyNames) {
     var root = FeederHost.append(document.getElementById("feeder") || document.body, "div",
                                  "feeder-window");
     root.setAttribute("role", "dialog");
@@ -44,11 +44,7 @@ var FeederWindowHost = {
     };
     Module.feederWindows = Module.feederWindows || [];
     Module.feederWindows[number] = window_;
-    if (!Module.feederWindow) {
-      Module.feederWindow = window_;
-      document.title = UTF8ToString(caption);
-      document.documentElement.lang = UTF8ToString(language);
-    }
+    if (!Module.feederWindow) Module.feederWindow = window_;
     // The keys the dialog handles itself (the program's list) go to the program first, with the
     // focused control.
     var keys = UTF8ToString(keyNames).split(",");
