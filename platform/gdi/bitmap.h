@@ -40,13 +40,14 @@ class Bitmap {
   std::int32_t height() const { return height_; }
   std::size_t strideBytes() const { return static_cast<std::size_t>(width_) * 4u; }
   std::uint32_t* data() {
-    MarkWritten({0, 0, width_, height_});
+    MarkWritten(Bounds());
     return pixels_.data();
   }
   const std::uint32_t* data() const { return pixels_.data(); }
 
-  // The part of rect inside the image; empty when they do not meet.
-  RECT Within(const RECT& rect) const { return IntersectRect(rect, RECT{0, 0, width_, height_}); }
+  // The whole image, and the part of rect inside it (empty when they do not meet).
+  RECT Bounds() const { return RECT{0, 0, width_, height_}; }
+  RECT Within(const RECT& rect) const { return IntersectRect(rect, Bounds()); }
   // Out-of-range reads give 0, out-of-range writes do nothing.
   std::uint32_t Pixel(std::int32_t x, std::int32_t y) const;
   COLORREF Colour(std::int32_t x, std::int32_t y) const { return ColourFromPixel(Pixel(x, y)); }

@@ -192,19 +192,12 @@ BOOL CWnd::InvalidateRect(const RECT* rect, BOOL /*erase*/) {
     return FALSE;
   }
   // Any rectangle, however odd, is just cut to the client area.
-  const RECT clipped =
-      bitmap_.Within(rect != nullptr ? *rect : RECT{0, 0, bitmap_.width(), bitmap_.height()});
+  const RECT clipped = bitmap_.Within(rect != nullptr ? *rect : bitmap_.Bounds());
   if (!IsRectEmpty(clipped)) {
     pending_.Add(clipped);
     backend_->RequestPaint(clipped);
   }
   return TRUE;
-}
-
-void CWnd::GetClientRect(RECT* rect) const {
-  if (rect != nullptr) {
-    *rect = backend_ != nullptr ? RECT{0, 0, bitmap_.width(), bitmap_.height()} : RECT{};
-  }
 }
 
 const Bitmap* CWnd::GetBackBuffer() const {
@@ -269,7 +262,7 @@ void CWnd::PresentHeld() {
     return;
   }
   present_.clear();
-  bitmap_.TakeUnsent(RECT{0, 0, bitmap_.width(), bitmap_.height()}, false,
+  bitmap_.TakeUnsent(bitmap_.Bounds(), false,
                      [this](const RECT& part) { present_.push_back(part); });
   if (!present_.empty()) {
     backend_->Present(present_);

@@ -56,7 +56,6 @@ class CWnd : public CCmdTarget {
   // Adds rect (null: the client area) to the region the next paint redraws, erased to the dialog
   // background first (whatever erase says). FALSE without a window.
   BOOL InvalidateRect(const RECT* rect, BOOL erase = TRUE);
-  void GetClientRect(RECT* rect) const;
 
   UINT IsDlgButtonChecked(int id) const;
   BOOL CheckDlgButton(int id, UINT check);
@@ -122,7 +121,6 @@ class CWnd : public CCmdTarget {
   // held, the window takes no input (a key counts as handled) and its timers deliver nothing;
   // what its paints change reaches the screen at PresentHeld or at the release.
   void Hold(bool held);
-  bool held() const { return held_; }
   void PresentHeld();
 
  protected:

@@ -431,9 +431,7 @@ TEST_F(FeederDialogTest, LayoutKeepsControlsClearOfTheDrawingAndCaptionsVisible)
     SCOPED_TRACE(table->language);
     const ScopedUserLanguages user({table->language});
     Run([](CFeederDlg& d) {
-      RECT client{};
-      d.GetClientRect(&client);
-      EXPECT_EQ(client, (RECT{0, 0, 626, 556}));
+      EXPECT_EQ(d.GetBackBuffer()->Bounds(), (RECT{0, 0, 626, 556}));  // the client area
       QWidget* window = WindowWidget(d);
       EXPECT_EQ(window->font(), DialogFont());
       int measured = 0;

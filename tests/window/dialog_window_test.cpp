@@ -287,9 +287,7 @@ TEST_F(DialogCoreTest, ModalRunBuildsInitialisesShowsWithTheFocusOnTheFirstTabSt
       EXPECT_EQ(fake.controls[i].tabStop, tabStops[i]) << i;
     }
     EXPECT_EQ(fake.focus, 0);
-    RECT client{};
-    dlg.GetClientRect(&client);
-    EXPECT_EQ(client, kClient);
+    EXPECT_EQ(dlg.GetBackBuffer()->Bounds(), kClient);
   });
   EXPECT_TRUE(scriptRan);
   EXPECT_EQ(result, kEndedByTest);
@@ -437,9 +435,7 @@ TEST_F(DialogCoreTest, TwoWindowsRunSideBySideEachFromItsOwnTemplate) {
     EXPECT_EQ(second.title, "Box");
     EXPECT_EQ(second.controls.size(), 2u);
     EXPECT_EQ(second.focus, 0);
-    RECT client{};
-    beside.GetClientRect(&client);
-    EXPECT_EQ(client, (RECT{0, 0, 150, 98}));
+    EXPECT_EQ(beside.GetBackBuffer()->Bounds(), (RECT{0, 0, 150, 98}));
     EXPECT_FALSE(beside.SetDlgItemText(kEditId, "x"));  // none in its template
 
     // Timers with the same id, each delivered to its own window.

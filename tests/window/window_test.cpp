@@ -183,9 +183,7 @@ TEST_F(WindowLayerTest, ModalRunCreatesInitialisesCentresShowsAndDestroys) {
     const QRect frame = window->frameGeometry();
     EXPECT_EQ(frame.topLeft(), QPoint(area.x() + (area.width() - frame.width()) / 2,
                                       area.y() + (area.height() - frame.height()) / 2));
-    RECT client{};
-    d.GetClientRect(&client);
-    EXPECT_EQ(client, kClient);
+    EXPECT_EQ(d.GetBackBuffer()->Bounds(), kClient);
     for (QPushButton* button : window->findChildren<QPushButton*>()) {
       EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->text().toStdString();
     }

@@ -278,7 +278,7 @@ class QtWindow final : public QWidget, public WindowBackend {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Hide:
-        window_.OnScreenLost(RECT{0, 0, bitmap_.width(), bitmap_.height()});
+        window_.OnScreenLost(bitmap_.Bounds());
         break;
       default:
         break;
