@@ -74,6 +74,9 @@ field() { sed -n "s/.*$1=\([^ ]*\).*/\1/p" <<<"$2"; }
 end_program() { # pid: Escape to its window, then wait for it to go
   local pid=$1 window=$2
   xdotool key --window "$window" Escape 2>/dev/null || true
+  # Sent to a window, the press goes through the X server's keyboard; when the window has gone
+  # before the release is sent, the key stays down and its repeats close the next window started.
+  xdotool keyup Escape 2>/dev/null || true
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.05

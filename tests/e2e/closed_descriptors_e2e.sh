@@ -46,5 +46,8 @@ for closing in "2>&-" "<&- >&- 2>&-"; do
   kill "$feeder_pid" 2>/dev/null || true
   wait "$feeder_pid" 2>/dev/null
   feeder_pid=""
+  # A key sent to a window that has gone before its release can stay down, and its repeats would
+  # close the next program started.
+  xdotool keyup Escape 2>/dev/null || true
 done
 [ "$failures" -eq 0 ]
