@@ -37,6 +37,7 @@ CWnd::~CWnd() {
 void CWnd::CreateFromTemplate(const DialogTemplate& dialogTemplate) {
   DestroyWindow();
   ended_ = false;
+  pressed_.reset();
   bitmap_.Resize(DialogUnitsToPixelsX(dialogTemplate.cx), DialogUnitsToPixelsY(dialogTemplate.cy),
                  kDialogBackground);
   backend_ = CreateWindowBackend(*this, CaptionText(dialogTemplate.caption), dialogTemplate.style);
@@ -315,6 +316,13 @@ bool CWnd::OnKey(const KeyPress& key) {
   }
   if (held_) {
     return true;  // swallowed
+  }
+  // A key's repeats belong to the window that had its press: one that comes forward while the key
+  // is held (the other closed on the press) takes none of them.
+  if (!key.repeat) {
+    pressed_ = key.key;
+  } else if (pressed_ != key.key) {
+    return true;
   }
   // Chords with Ctrl, Alt or the Meta key belong to the platform (and, for F1, so do those with
   // Shift).

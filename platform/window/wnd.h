@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -175,6 +176,7 @@ class CWnd : public CCmdTarget {
   std::function<void()> beforePaint_;
   bool ended_ = false;
   bool held_ = false;
+  std::optional<DialogKey> pressed_;  // the last key pressed in this window, not repeated
 };
 
 // A dialog built from a template in the executable's resources (dialog_template.h), run

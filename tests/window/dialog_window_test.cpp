@@ -377,6 +377,24 @@ TEST_F(DialogCoreTest, EnterPressesTheFocusedPushButtonAndEndsNothing) {
   EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "save"), 0);
 }
 
+// A window that comes forward while a key is held (another closed on its press) gets only the
+// key's repeats: they do nothing there, until the key is pressed in it.
+TEST_F(DialogCoreTest, RepeatsOfAKeyPressedElsewhereDoNothing) {
+  TestDialog dlg;
+  const INT_PTR result = Run(dlg, [&](FakeBackend& f) {
+    f.focus = -2;
+    for (const DialogKey key : {DialogKey::Escape, DialogKey::Enter, DialogKey::Tab}) {
+      EXPECT_TRUE(f.Key(key, kEditId, false, true));
+    }
+    EXPECT_TRUE(f.Key(DialogKey::Enter, kPressId, false, true));
+    EXPECT_EQ(f.focus, -2);
+    EXPECT_TRUE(dlg.IsModalLoopRunning());
+    f.Key(DialogKey::Escape, kEditId);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(std::count(dlg.events.begin(), dlg.events.end(), "base press"), 0);
+}
+
 TEST_F(DialogCoreTest, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder) {
   TestDialog dlg;
   Run(dlg, [](FakeBackend& f) {
