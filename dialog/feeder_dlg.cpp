@@ -6,7 +6,7 @@
 #include "display/background.h"
 #include "display/wave_kind.h"
 #include "model/animation_clock.h"
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "platform/window/winapp.h"
 #include "res/feeder_dialog.h"
 #include "res/resource.h"

@@ -10,7 +10,7 @@
 #include "display/line_view.h"
 #include "model/line_numbers.h"
 #include "platform/texts/string_table.h"
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "res/line_dialog.h"
 #include "res/resource.h"
 

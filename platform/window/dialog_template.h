@@ -43,6 +43,10 @@ struct DialogTemplate {
   std::span<const DialogItemTemplate> items;  // in template order: tab and stacking order
 };
 
+// The face colour of a dialog's client area: the layer erases to it before a paint, and its
+// controls sit on it.
+inline constexpr COLORREF kDialogBackground = RGB(240, 240, 240);
+
 // Dialog base units of the template font at 96 dpi: one horizontal dialog unit is a quarter of
 // the width, one vertical unit an eighth of the height.
 inline constexpr int kDialogBaseUnitX = 6;

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "platform/texts/string_table.h"
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "platform/window/edit_text.h"
 #include "platform/window/winapp.h"
 
@@ -400,8 +400,7 @@ BOOL CDialog::Open(CWnd* parent, bool modeless, bool activate) {
   result_ = 0;
   const bool focusFirstTabStop = SendMessage(WM_INITDIALOG) != FALSE;
   if (!ended()) {
-    Show(focusFirstTabStop, parent != nullptr && parent->GetBackend() != nullptr ? parent : nullptr,
-         activate);
+    Show(focusFirstTabStop, parent, activate);
   }
   return TRUE;
 }

@@ -134,8 +134,8 @@ class CWnd : public CCmdTarget {
 
   // Builds the window, hidden: one control per template entry, in template (tab) order.
   void CreateFromTemplate(const DialogTemplate& dialogTemplate);
-  // Shows the window, focused on the first tab stop when asked, beside beside's window when
-  // given, taking the keyboard when activate holds; its first paint covers the client area.
+  // Shows the window, focused on the first tab stop when asked, beside beside's window when it
+  // has one, taking the keyboard when activate holds; its first paint covers the client area.
   void Show(bool focusFirstTabStop, CWnd* beside = nullptr, bool activate = true);
   // The window takes no more input and its timers stop; a modal loop ends.
   void End();

@@ -23,7 +23,7 @@
 #include "app/feeder_app.h"
 #include "dialog/feeder_dlg.h"
 #include "model/animation_clock.h"
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "res/resource.h"
 #include "tests/texts/scoped_user_languages.h"
 #include "tests/window/modal_test_support.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/texts/string_table.h"
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "platform/window/help_viewer.h"
 #include "platform/window/winapp.h"
 #include "platform/window/window_backend.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 #include "platform/window/help_viewer.h"
 #include "platform/window/qt/application.h"
 #include "platform/window/winapp.h"

@@ -9,7 +9,7 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
-#include "platform/window/dialog_background.h"
+#include "platform/window/dialog_template.h"
 
 namespace {
 
