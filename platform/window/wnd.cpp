@@ -319,13 +319,11 @@ bool CWnd::OnKey(const KeyPress& key) {
   }
   // A key's repeats belong to the window that had its press: one that comes forward while the key
   // is held (the other closed on the press) takes none of them.
-  if (!key.repeat) {
-    pressed_ = key.key;
-  } else if (pressed_ != key.key) {
+  if (key.repeat && pressed_ != key.key) {
     return true;
   }
-  // Chords with Ctrl, Alt or the Meta key belong to the platform (and, for F1, so do those with
-  // Shift).
+  pressed_ = key.key;
+  // Chords with Ctrl, Alt or the Meta key belong to the platform.
   const bool chord = key.control || key.alt || key.meta;
   switch (key.key) {
     case DialogKey::Tab:
@@ -336,32 +334,30 @@ bool CWnd::OnKey(const KeyPress& key) {
         backend_->SetFocus(next);
       }
       return true;
-    case DialogKey::Enter: {
+    case DialogKey::Enter:
       // Enter presses the focused push button; anywhere else it is the dialog's OK.
       Command(Is(key.focus, ControlKind::PushButton) ? ControlId(key.focus) : IDOK);
       return true;
-    }
     case DialogKey::Escape:
       Command(IDCANCEL);
       return true;
     case DialogKey::F1:
-      if (chord || key.shift) {
-        return false;
-      }
-      // A held key asks once.
-      if (!key.repeat) {
-        SendMessage(WM_HELP);
-      }
-      return true;
     case DialogKey::F2:
       break;
   }
+  // F1 and the accelerators take their key alone; a held key acts once.
   if (chord || key.shift) {
     return false;
   }
+  if (key.key == DialogKey::F1) {
+    if (!key.repeat) {
+      SendMessage(WM_HELP);
+    }
+    return true;
+  }
   for (const Accelerator& accelerator : accelerators_) {
     if (accelerator.key == key.key) {
-      if (!key.repeat) {  // a held key gives one command
+      if (!key.repeat) {
         Command(accelerator.command);
       }
       return true;
