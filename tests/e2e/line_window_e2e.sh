@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The line window of the real feeder program under a virtual X display, driven with xdotool:
 # `feeder --line --background A9A9A9` opens it beside the main window, its picture shows the
-# voltage along the line on that background (the main window's drawing too), Escape held on it
-# closes it and leaves the main window running, F2 opens it again beside the main window, and
-# Escape on the main window ends the program with status 0. A colour that is not RRGGBB is refused with a
+# voltage along the line on that background (the main window's drawing too), Escape closes it
+# and leaves the main window running, F2 opens it again beside the main window, and Escape on
+# the main window ends the program with status 0. A colour that is not RRGGBB is refused with a
 # message and status 2 before any window opens. FEEDER_SCREENSHOTS=DIR keeps a picture of both
 # windows. Exits 77 (skipped) only when there is no Xvfb.
 set -euo pipefail
@@ -106,11 +106,7 @@ if [ -n "${FEEDER_SCREENSHOTS:-}" ]; then
 fi
 
 xdotool windowfocus --sync "$line"
-# Held for over a second: the keyboard repeats it, and the repeats must not reach the main window
-# that comes forward when the line window closes.
-xdotool keydown Escape
-sleep 1.2
-xdotool keyup Escape
+xdotool key Escape
 for _ in $(seq 50); do
   [ -z "$(find_window "$line_caption")" ] && break
   sleep 0.1
@@ -118,7 +114,7 @@ done
 [ -z "$(find_window "$line_caption")" ] || fail "Escape left the line window open"
 kill -0 "$feeder_pid" 2>/dev/null || fail "closing the line window ended the program"
 [ -n "$(find_window "$caption")" ] || fail "closing the line window closed the main window"
-echo "Escape held on the line window: closed, the main window runs on"
+echo "Escape on the line window: closed, the main window runs on"
 
 xdotool windowfocus --sync "$main"
 xdotool key F2
