@@ -106,20 +106,18 @@ bool DisplayCanBePainted() {
   probe.create();
   QBackingStore store(&probe);
   store.resize(QSize(1, 1));
-  // Asking the device for its engine, rather than opening a painter on it, tells without a
-  // warning from the toolkit.
-  const auto paintable = [&store] {
-    const QPaintDevice* const device = store.paintDevice();
-    return device != nullptr && device->paintEngine() != nullptr;
-  };
-  if (store.paintDevice() != nullptr) {
-    return paintable();
+  // On a scaled screen the device exists only within a paint. Asking it for its engine, rather
+  // than opening a painter on it, tells without a warning from the toolkit.
+  const bool scaled = store.paintDevice() == nullptr;
+  if (scaled) {
+    store.beginPaint(QRegion(0, 0, 1, 1));
   }
-  // On a scaled screen the device exists only within a paint.
-  store.beginPaint(QRegion(0, 0, 1, 1));
-  const bool scaledPaintable = paintable();
-  store.endPaint();
-  return scaledPaintable;
+  const QPaintDevice* const device = store.paintDevice();
+  const bool paintable = device != nullptr && device->paintEngine() != nullptr;
+  if (scaled) {
+    store.endPaint();
+  }
+  return paintable;
 }
 
 }  // namespace
