@@ -27,9 +27,8 @@ std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
   return pages;
 }
 
-std::string HelpDocumentPath(const std::string& helpFile,
-                             const std::vector<std::string>& languages) {
-  for (const std::string& page : HelpDocumentCandidates(helpFile, languages)) {
+std::string HelpDocumentPath(const std::vector<std::string>& candidates) {
+  for (const std::string& page : candidates) {
     std::error_code error;
     if (std::filesystem::is_regular_file(page, error)) {
       return page;
@@ -39,10 +38,10 @@ std::string HelpDocumentPath(const std::string& helpFile,
 }
 
 HelpDocumentChoice ChooseHelpDocument(const std::string& helpFile) {
-  const std::vector<std::string> languages{UiLanguage(), ProgramLanguage()};
-  HelpDocumentChoice choice{helpFile, HelpDocumentCandidates(helpFile, languages)};
+  HelpDocumentChoice choice{helpFile,
+                            HelpDocumentCandidates(helpFile, {UiLanguage(), ProgramLanguage()})};
   if (!choice.lookedFor.empty()) {
-    choice.document = HelpDocumentPath(helpFile, languages);
+    choice.document = HelpDocumentPath(choice.lookedFor);
   }
   return choice;
 }

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-// "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", with lang
-// the first of languages ("en", "ru": the program's language, then its own) the document has.
-// Empty when it has none of them, or helpFile is not an absolute path.
-std::string HelpDocumentPath(const std::string& helpFile,
-                             const std::vector<std::string>& languages);
-// The pages HelpDocumentPath looks at, in its order, each once, whether they exist or not.
+// "<dir>/../share/<stem>/help/<lang>/index.html" for helpFile "<dir>/<stem>.<ext>", for each of
+// languages ("en", "ru": the program's language, then its own) in order, each page once, whether
+// it exists or not. None when helpFile is not an absolute path.
 std::vector<std::string> HelpDocumentCandidates(const std::string& helpFile,
                                                 const std::vector<std::string>& languages);
+// The first of those pages that exists; empty when none does.
+std::string HelpDocumentPath(const std::vector<std::string>& candidates);
 
 // The document WinHelp hands the viewer on every platform: the first page of lookedFor there is
 // (empty: none), the candidates for UiLanguage, then ProgramLanguage. A help file that is no

@@ -262,7 +262,8 @@ TEST(BuiltHelp, HasEveryLanguageAndEveryPictureItShows) {
   for (const StringTable* table : FeederStringTables()) {
     const char* language = table->language;
     SCOPED_TRACE(language);
-    const std::string page = HelpDocumentPath(kBuiltHelpFile, {std::string(language)});
+    const std::string page =
+        HelpDocumentPath(HelpDocumentCandidates(kBuiltHelpFile, {std::string(language)}));
     ASSERT_TRUE(page.ends_with(std::string("/") + language + "/index.html")) << page;
     QFile file(QString::fromStdString(page));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -609,11 +609,11 @@ TEST(HelpDocumentPath, PicksTheFirstLanguageTheDocumentHas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.languages.empty() ? std::string() : c.languages.front());
-    EXPECT_EQ(HelpDocumentPath(c.help.HelpFile(), c.languages),
+    EXPECT_EQ(HelpDocumentPath(HelpDocumentCandidates(c.help.HelpFile(), c.languages)),
               c.expected != nullptr ? c.help.Page(c.expected) : std::string());
   }
-  EXPECT_EQ(HelpDocumentPath(both.HelpFile("other"), {"en"}), "");
-  EXPECT_EQ(HelpDocumentPath("probe.HLP", {"en"}), "");
+  EXPECT_EQ(HelpDocumentPath(HelpDocumentCandidates(both.HelpFile("other"), {"en"})), "");
+  EXPECT_EQ(HelpDocumentPath(HelpDocumentCandidates("probe.HLP", {"en"})), "");
 }
 
 // The help opens in the language the dialog shows: English for a user whose first language is
